@@ -1,0 +1,5 @@
+#include "game/content/Content.hpp"
+
+namespace content {
+void RegisterAll() {}
+}  // namespace content
