@@ -1,0 +1,76 @@
+#pragma once
+// The player's settings: typed key-value pairs in one SQLite file, prefs.sqlite3 in the data folder.
+// Every set is committed and synced before it returns, so a crash or kill right after a set never
+// loses it. A damaged database is moved aside and a fresh one started instead of failing the game.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace prefs {
+
+class Store {
+public:
+    // File name of the database inside the data folder.
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    // Opens (or creates) dataDir/prefs.sqlite3, creating the folder if needed. On failure returns
+    // nullptr and, when error is given, a text naming the path and the reason.
+    static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string* error);
+    // A store that lives only as long as the object: for headless runs and tests.
+    static std::unique_ptr<Store> OpenInMemory();
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Absent keys, and keys saved with another type than asked, give the default.
+    int GetInt(std::string_view key, int defaultValue = 0);
+    float GetFloat(std::string_view key, float defaultValue = 0);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    bool HasKey(std::string_view key);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Each set replaces the key whatever its old type was. False (and an error line) on failure.
+    bool SetInt(std::string_view key, int value);
+    // NaN and infinities are kept as they are; callers clamp.
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+
+    // The database file; empty for an in-memory store.
+    const std::filesystem::path& Path() const { return path_; }
+
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StmtFinalizer {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using Db = std::unique_ptr<sqlite3, DbCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+private:
+    Store() = default;
+    // Prepares the cached statements; false leaves the reason in db's error message.
+    bool Prepare();
+    // Writes one row; bindValue binds the value as parameter 3 and returns SQLite's code.
+    template <class BindValue>
+    bool Upsert(std::string_view key, const char* type, BindValue bindValue);
+
+    std::filesystem::path path_;
+    std::mutex mutex_;
+    // Declared after db_ so they are finalized before it closes.
+    Db db_;
+    Statement get_;
+    Statement has_;
+    Statement set_;
+    Statement delete_;
+    Statement deleteAll_;
+};
+
+}  // namespace prefs
