@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+public:
+    std::string tag = "p";
+    int order = 0;
+    int ExecutionOrder() const override { return order; }
+    void Awake() override { g_log.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+    void Start() override { g_log.push_back(tag + ".Start"); }
+    void FixedUpdate() override { g_log.push_back(tag + ".Fixed"); }
+    void Update() override { g_log.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_log.push_back(tag + ".Late"); }
+    void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        SceneManager::ClearRegistry();
+        g_log.clear();
+    }
+    void TearDown() override { Runtime::Reset(); }
+    static int CountOf(const std::string& s) {
+        int n = 0;
+        for (auto& l : g_log) n += l == s;
+        return n;
+    }
+    static int IndexOf(const std::string& s) {
+        for (size_t i = 0; i < g_log.size(); ++i)
+            if (g_log[i] == s) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+Probe* MakeProbe(const std::string& tag, int order = 0) {
+    ConstructionScope scope;  // fields are set before the creation step, as in a scene
+    auto* go = CreateGameObject(tag);
+    auto* p = go->AddComponent<Probe>();
+    p->tag = tag;
+    p->order = order;
+    return p;
+}
+}  // namespace
+
+TEST_F(EngineTest, SceneLoadRunsEveryCreationAndEnableBeforeAnyStart) {
+    SceneManager::Register(0, "Test", [] {
+        MakeProbe("a");
+        MakeProbe("b");
+    });
+    SceneManager::LoadScene(0);
+    Runtime::Frame(1.0 / 60);
+    std::vector<std::string> head(g_log.begin(), g_log.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start"}));
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 0);
+}
+
+TEST_F(EngineTest, ExecutionOrderSortsStartAndSteps) {
+    {
+        ConstructionScope scope;
+        MakeProbe("late", 10);
+        MakeProbe("early", -5);
+        MakeProbe("mid", 0);
+    }
+    Runtime::Frame(1.0 / 60);
+    EXPECT_LT(IndexOf("early.Start"), IndexOf("mid.Start"));
+    EXPECT_LT(IndexOf("mid.Start"), IndexOf("late.Start"));
+    EXPECT_LT(IndexOf("early.Update"), IndexOf("mid.Update"));
+    EXPECT_LT(IndexOf("mid.Update"), IndexOf("late.Update"));
+    // Creation and enable keep creation order.
+    EXPECT_LT(IndexOf("late.Awake"), IndexOf("early.Awake"));
+}
+
+TEST_F(EngineTest, EnableIsSynchronousInsideInstantiateAndSetActive) {
+    Resources::RegisterTemplate("Things/Box", [](GameObject& root) { root.AddComponent<Probe>()->tag = "box"; });
+    GameObject* go = Instantiate(Resources::LoadPrefab("Things/Box"));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->name, "Box(Clone)");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"box.Awake", "box.OnEnable"}));
+    go->SetActive(false);
+    EXPECT_EQ(g_log.back(), "box.OnDisable");
+    go->SetActive(true);
+    EXPECT_EQ(g_log.back(), "box.OnEnable");
+    EXPECT_EQ(CountOf("box.Awake"), 1);
+    EXPECT_EQ(CountOf("box.Start"), 0);  // start waits for the next start phase
+    Runtime::Frame(1.0 / 60);
+    EXPECT_EQ(CountOf("box.Start"), 1);
+}
+
+TEST_F(EngineTest, StartIsSkippedForObjectsDeactivatedBeforeIt) {
+    Probe* p = MakeProbe("p");
+    p->gameObject()->SetActive(false);
+    Runtime::RunFrames(3);
+    EXPECT_EQ(CountOf("p.Start"), 0);
+    EXPECT_EQ(CountOf("p.Update"), 0);
+    p->gameObject()->SetActive(true);
+    Runtime::Frame(1.0 / 60);
+    EXPECT_EQ(CountOf("p.Start"), 1);
+    EXPECT_EQ(CountOf("p.Update"), 1);
+}
+
+TEST_F(EngineTest, InactiveObjectWakesOnFirstActivation) {
+    GameObject* go;
+    {
+        ConstructionScope scope;
+        go = CreateGameObject("sleeper");
+        go->SetActive(false);
+        go->AddComponent<Probe>()->tag = "s";
+    }
+    EXPECT_TRUE(g_log.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+}
+
+TEST_F(EngineTest, DestroyIsDeferredButCallbacksStopAtOnce) {
+    Probe* p = MakeProbe("d");
+    Runtime::Frame(1.0 / 60);
+    Ref<Probe> ref(p);
+    Ref<GameObject> goRef(p->gameObject());
+    Destroy(p->gameObject());
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    g_log.clear();
+    Runtime::Frame(1.0 / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"d.OnDisable", "d.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    EXPECT_THROW(ref->tag, MissingReferenceError);
+}
+
+TEST_F(EngineTest, DestroyWithDelayAndChildrenGoWithParent) {
+    Probe* parent = MakeProbe("parent");
+    Probe* child = MakeProbe("child");
+    child->transform().SetParent(&parent->transform());
+    Ref<Probe> c(child);
+    Destroy(parent->gameObject(), 0.5f);
+    Runtime::RunSeconds(0.4);
+    EXPECT_TRUE(c);
+    Runtime::RunSeconds(0.2);
+    EXPECT_FALSE(c);
+}
+
+TEST_F(EngineTest, FrameOrderAndFixedSteps) {
+    MakeProbe("f");
+    Runtime::Frame(0.05);  // 2 fixed steps of 0.02 s
+    std::vector<std::string> expected{"f.Awake", "f.OnEnable", "f.Start", "f.Fixed", "f.Fixed", "f.Update", "f.Late"};
+    EXPECT_EQ(g_log, expected);
+    g_log.clear();
+    Runtime::Frame(0.01);  // accumulates 0.06 s in all: one more step
+    EXPECT_EQ(CountOf("f.Fixed"), 1);
+}
+
+TEST_F(EngineTest, DeltaTimeClampAndTimeScaleZero) {
+    float seen = -1;
+    struct Watch : Component {
+        float* out;
+        void Update() override { *out = Time::deltaTime(); }
+    };
+    CreateGameObject("w")->AddComponent<Watch>()->out = &seen;
+    Runtime::Frame(2.0);
+    EXPECT_FLOAT_EQ(seen, 1.0f / 3.0f);
+    Time::SetTimeScale(0);
+    MakeProbe("z");
+    Runtime::Frame(1.0 / 60);
+    g_log.clear();
+    Runtime::Frame(0.5);
+    EXPECT_FLOAT_EQ(seen, 0.0f);
+    EXPECT_EQ(CountOf("z.Fixed"), 0);
+    EXPECT_EQ(CountOf("z.Update"), 1);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0 + 1.0 / 60 + 0.5, 1e-4);
+}
+
+TEST_F(EngineTest, ExceptionInCallbackIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    CreateGameObject("t")->AddComponent<Thrower>();
+    MakeProbe("after");
+    LogCapture log;
+    Runtime::Frame(1.0 / 60);
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(CountOf("after.Update"), 1);
+}
+
+TEST_F(EngineTest, FindObjectOfTypeSeesActiveOnly) {
+    Probe* a = MakeProbe("a");
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>(true), a);
+    Probe* b = MakeProbe("b");
+    EXPECT_EQ(FindObjectOfType<Probe>(), b);
+}
+
+TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
+    SceneManager::Register(0, "One", [] { MakeProbe("scene1"); });
+    SceneManager::Register(1, "Two", [] { MakeProbe("scene2"); });
+    SceneManager::LoadScene("One");
+    Runtime::Frame(1.0 / 60);
+    Probe* keeper = MakeProbe("keeper");
+    DontDestroyOnLoad(keeper->gameObject());
+    Ref<Probe> k(keeper);
+    Ref<Probe> s1(FindObjectOfType<Probe>());
+    SceneManager::LoadScene(1);
+    Runtime::Frame(1.0 / 60);
+    EXPECT_TRUE(k);
+    EXPECT_FALSE(s1);
+    EXPECT_EQ(SceneManager::activeName(), "Two");
+}
+
+TEST_F(EngineTest, AsyncLoadReportsProgressAndWaitsForActivation) {
+    SceneManager::Register(0, "A", [] {});
+    SceneManager::Register(1, "B", [] { MakeProbe("b"); });
+    SceneManager::LoadScene(0);
+    Runtime::Frame(1.0 / 60);
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    float last = 0;
+    for (int i = 0; i < 20; ++i) {
+        Runtime::Frame(1.0 / 60);
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 0);
+    op->allowSceneActivation = true;
+    Runtime::Frame(1.0 / 60);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+    EXPECT_EQ(SceneManager::LoadSceneAsync(42), nullptr);
+}
+
+TEST_F(EngineTest, TransformHierarchy) {
+    GameObject* p = CreateGameObject("parent");
+    GameObject* c = CreateGameObject("child", &p->transform());
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetRotation(Euler(0, 90, 0));
+    c->transform().SetLocalPosition({0, 0, 2});
+    Vector3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 12, 1e-4);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    EXPECT_EQ(p->transform().Find("child"), &c->transform());
+    EXPECT_EQ(p->transform().Find("nobody"), nullptr);
+    c->transform().SetParent(nullptr);  // keeps the world pose
+    EXPECT_NEAR(c->transform().position().x, 12, 1e-4);
+}
