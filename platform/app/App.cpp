@@ -1,0 +1,218 @@
+#include "platform/app/App.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/app/InputScript.hpp"
+#include "platform/app/Options.hpp"
+#include "platform/app/Presentation.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+
+namespace app {
+namespace {
+bool g_quit = false;
+bool g_headless = false;
+std::function<void(nlohmann::json&)> g_summary;
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "traffic-racer: %s\n%s", message.c_str(), UsageText());
+    return 2;
+}
+
+// The scene to start in: the named or numbered one, else build index 0, else the first registered.
+bool ResolveScene(const std::string& wanted, int* index, std::string* error) {
+    if (wanted.empty()) {
+        if (engine::SceneManager::Find(0)) {
+            *index = 0;
+            return true;
+        }
+        auto names = engine::SceneManager::RegisteredNames();
+        if (names.empty()) {
+            *error = "no scenes are registered";
+            return false;
+        }
+        *index = engine::SceneManager::Find(names.front())->buildIndex;
+        return true;
+    }
+    if (const auto* info = engine::SceneManager::Find(std::string_view(wanted))) {
+        *index = info->buildIndex;
+        return true;
+    }
+    bool numeric = !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos && wanted.size() < 9;
+    if (numeric) {
+        if (const auto* info = engine::SceneManager::Find(std::stoi(wanted))) {
+            *index = info->buildIndex;
+            return true;
+        }
+    }
+    std::string list;
+    for (auto& n : engine::SceneManager::RegisteredNames()) {
+        const auto* info = engine::SceneManager::Find(std::string_view(n));
+        list += "\n  " + std::to_string(info->buildIndex) + " " + n;
+    }
+    *error = "unknown scene '" + wanted + "'; the scenes are:" + list;
+    return false;
+}
+
+void Dispatch(const ScriptEvent& e) {
+    switch (e.kind) {
+        case ScriptEvent::Kind::KeyDown: Presentation::InjectKey(e.name, true); break;
+        case ScriptEvent::Kind::KeyUp: Presentation::InjectKey(e.name, false); break;
+        case ScriptEvent::Kind::Axis: Presentation::InjectAxis(e.name, e.value); break;
+        case ScriptEvent::Kind::Tilt: Presentation::InjectTilt(e.value); break;
+        case ScriptEvent::Kind::Click:
+            if (!Presentation::Click(e.name))
+                engine::Log::Warning("input script line " + std::to_string(e.line) + ": no active button named '" +
+                                     e.name + "'");
+            break;
+        case ScriptEvent::Kind::Quit: g_quit = true; break;
+    }
+}
+
+bool WriteSummary(const std::string& target, long long frames) {
+    nlohmann::json j;
+    j["scene"] = engine::SceneManager::activeName();
+    j["buildIndex"] = engine::SceneManager::activeBuildIndex();
+    j["frames"] = frames;
+    j["seconds"] = engine::Time::unscaledTime();
+    j["gameSeconds"] = engine::Time::time();
+    if (g_summary) g_summary(j);
+    std::string text = j.dump(2) + "\n";
+    if (target == "-") {
+        std::cout << text << std::flush;
+        return true;
+    }
+    std::ofstream out(target);
+    if (!out) {
+        std::fprintf(stderr, "traffic-racer: cannot write the summary to '%s'\n", target.c_str());
+        return false;
+    }
+    out << text;
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+void App::RequestQuit() { g_quit = true; }
+bool App::headless() { return g_headless; }
+void App::SetSummaryProvider(std::function<void(nlohmann::json&)> p) { g_summary = std::move(p); }
+
+int App::Run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto opts = ParseOptions(args, &error);
+    if (!opts) return Usage(error);
+    if (opts->help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    std::vector<ScriptEvent> script;
+    if (!opts->inputFile.empty()) {
+        std::ifstream in(opts->inputFile);
+        if (!in) return Usage("cannot read the input script '" + opts->inputFile + "'");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto parsed = ParseInputScript(ss.str(), &error);
+        if (!parsed) return Usage(opts->inputFile + ": " + error);
+        script = std::move(*parsed);
+    }
+    int startScene = -1;
+    if (!ResolveScene(opts->scene, &startScene, &error)) return Usage(error);
+
+    std::filesystem::path dataDir = opts->dataDir.empty() ? prefs::DefaultDataDir() : std::filesystem::path(opts->dataDir);
+    if (!prefs::PlayerPrefs::Open(dataDir, &error)) {
+        std::fprintf(stderr, "traffic-racer: %s\n", error.c_str());
+        return 1;
+    }
+    Presentation::SetDataDir(dataDir);
+    if (opts->seed) engine::Random::InitState(*opts->seed);
+    g_headless = opts->headless;
+    g_quit = false;
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    if (!opts->headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+            std::fprintf(stderr, "traffic-racer: cannot start the video system: %s\n", SDL_GetError());
+            return 1;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("Traffic Racer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts->width,
+                                  opts->height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (!window) {
+            std::fprintf(stderr, "traffic-racer: cannot open a window: %s (try --headless)\n", SDL_GetError());
+            SDL_Quit();
+            return 1;
+        }
+        gl = SDL_GL_CreateContext(window);
+        if (!gl) {
+            std::fprintf(stderr, "traffic-racer: cannot create an OpenGL 3.3 context: %s\n", SDL_GetError());
+            SDL_DestroyWindow(window);
+            SDL_Quit();
+            return 1;
+        }
+        SDL_GL_MakeCurrent(window, gl);
+        SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_Init(SDL_INIT_EVENTS);
+    }
+    Presentation::Initialize(window, gl, opts->width, opts->height);
+
+    engine::SceneManager::LoadScene(startScene);
+    long long frames = 0;
+    size_t nextEvent = 0;
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 prev = SDL_GetPerformanceCounter();
+    const double headlessDt = 1.0 / 60.0;
+    while (!g_quit) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT) g_quit = true;
+            Presentation::ProcessEvent(ev);
+        }
+        double now = engine::Time::realtimeSinceStartupAsDouble();
+        while (nextEvent < script.size() && script[nextEvent].time <= now + 1e-9) Dispatch(script[nextEvent++]);
+        if (g_quit) break;
+        double dt = headlessDt;
+        if (!opts->headless) {
+            Uint64 t = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(t - prev) / static_cast<double>(freq);
+            prev = t;
+            if (frames == 0) dt = headlessDt;
+            dt = std::min(dt, 0.25);
+        }
+        engine::Runtime::Frame(dt);
+        ++frames;
+        bool last = (opts->frames && frames >= *opts->frames) ||
+                    (opts->seconds && engine::Time::unscaledTime() >= *opts->seconds - 1e-9);
+        if (window) {
+            if (last && !opts->screenshotFile.empty()) {
+                if (!Presentation::SaveScreenshot(opts->screenshotFile))
+                    std::fprintf(stderr, "traffic-racer: cannot save the screenshot '%s'\n",
+                                 opts->screenshotFile.c_str());
+            }
+            SDL_GL_SwapWindow(window);
+        }
+        if (last) break;
+    }
+    int code = 0;
+    if (!opts->summaryFile.empty() && !WriteSummary(opts->summaryFile, frames)) code = 1;
+    engine::Runtime::Reset();
+    Presentation::Shutdown();
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    prefs::PlayerPrefs::Close();
+    return code;
+}
+
+}  // namespace app

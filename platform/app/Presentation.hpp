@@ -1,0 +1,25 @@
+#pragma once
+// The app's one seam to the presentation modules (renderer, UI, audio, input): start-up,
+// events, scripted input, screenshots and shut-down.
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+class Presentation {
+public:
+    static void Initialize(SDL_Window* windowOrNull, SDL_GLContext gl, int width, int height);
+    static void Shutdown();
+    static void ProcessEvent(const SDL_Event& e);
+    static void InjectKey(const std::string& key, bool down);
+    static void InjectAxis(const std::string& axis, float value);
+    static void InjectTilt(float value);
+    static bool Click(const std::string& objectName);
+    static bool SaveScreenshot(const std::string& path);
+    static void SetDataDir(const std::filesystem::path& dir);
+    static const std::filesystem::path& DataDir();
+};
+
+}  // namespace app
