@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace engine {
 
@@ -23,14 +24,19 @@ std::string FormatFixed(double value, int decimals) {
     long double whole = std::floor(s);
     uint64_t r = static_cast<uint64_t>(whole);
     if (s - whole >= 0.5L) ++r;
-    std::string digits = std::to_string(r);
-    if (decimals > 0) {
-        if (digits.size() <= static_cast<size_t>(decimals))
-            digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-        digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
-    }
-    if (value < 0 && r != 0) digits.insert(0, "-");
-    return digits;
+    // Build "-ddd.ff" back to front in a small buffer.
+    char buf[48];
+    int pos = sizeof buf;
+    buf[--pos] = '\0';
+    int produced = 0;
+    do {
+        if (decimals > 0 && produced == decimals) buf[--pos] = '.';
+        buf[--pos] = static_cast<char>('0' + r % 10);
+        r /= 10;
+        ++produced;
+    } while (r > 0 || produced <= decimals);
+    if (value < 0 && std::string_view(buf + pos).find_first_not_of("0.") != std::string_view::npos) buf[--pos] = '-';
+    return std::string(buf + pos);
 }
 
 std::string FormatNumber(double value, std::string_view format) {

@@ -74,6 +74,8 @@ struct State {
     std::vector<PendingLoad> pendingLoads;
 };
 
+bool g_routinesDirty = false;  // some routine stopped since the last sweep
+
 State& S() {
     static State s;
     return s;
@@ -158,12 +160,12 @@ Routine Component::StartCoroutine(Coroutine routine) {
 
 void Component::StopCoroutine(Routine r) {
     for (auto& e : S().routines)
-        if (e->id == r.id && e->ownerRaw == this) e->stopped = true;
+        if (e->id == r.id && e->ownerRaw == this) e->stopped = true, g_routinesDirty = true;
 }
 
 void Component::StopAllCoroutines() {
     for (auto& e : S().routines)
-        if (e->ownerRaw == this) e->stopped = true;
+        if (e->ownerRaw == this) e->stopped = true, g_routinesDirty = true;
 }
 
 void Component::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1); }
@@ -263,7 +265,7 @@ void ResumeRoutine(RoutineEntry* e) {
             } catch (...) {
                 ReportError(e->ownerRaw, "routine", "unknown error");
             }
-            e->stopped = true;
+            e->stopped = true, g_routinesDirty = true;
             break;
         }
         if (e->stopped) break;
@@ -281,7 +283,7 @@ void ResumeRoutine(RoutineEntry* e) {
         break;
     }
     e->running = false;
-    if (e->stack.empty()) e->stopped = true;
+    if (e->stack.empty()) e->stopped = true, g_routinesDirty = true;
 }
 
 static bool RoutineOwnerGone(RoutineEntry* e) {
@@ -290,10 +292,12 @@ static bool RoutineOwnerGone(RoutineEntry* e) {
 }
 
 static void SweepRoutines() {
+    if (!g_routinesDirty) return;
+    g_routinesDirty = false;
     auto& rs = S().routines;
     for (auto& e : rs)
         if (!e->running && (e->stopped || RoutineOwnerGone(e.get()))) {
-            e->stopped = true;
+            e->stopped = true, g_routinesDirty = true;
             DestroyRoutineFrames(e.get());
         }
     rs.erase(std::remove_if(rs.begin(), rs.end(), [](auto& e) { return e->stopped && !e->running; }), rs.end());
@@ -306,7 +310,7 @@ static void RunRoutines(bool fixedPhase) {
         RoutineEntry* e = s.routines[i].get();
         if (e->stopped || e->running || e->stack.empty()) continue;
         if (RoutineOwnerGone(e)) {
-            e->stopped = true;
+            e->stopped = true, g_routinesDirty = true;
             continue;
         }
         const WaitState& w = e->stack.back().promise().wait;
@@ -325,7 +329,7 @@ static void RunRoutines(bool fixedPhase) {
                             ready = w.condition && w.condition();
                         } catch (const std::exception& ex) {
                             ReportError(e->ownerRaw, "routine condition", ex.what());
-                            e->stopped = true;
+                            e->stopped = true, g_routinesDirty = true;
                         }
                     }
                     break;
@@ -389,7 +393,7 @@ static void DestroyComponentNow(Component* c) {
     std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
     std::replace(s.constructionQueue.begin(), s.constructionQueue.end(), c, static_cast<Component*>(nullptr));
     for (auto& e : s.routines)
-        if (e->ownerRaw == c) e->stopped = true;
+        if (e->ownerRaw == c) e->stopped = true, g_routinesDirty = true;
     for (auto& t : s.timers)
         if (t.ownerRaw == c) t.cancelled = true;
     auto& comps = go->components_;
@@ -432,7 +436,7 @@ static void DestroyObjectNow(GameObject* go) {
         for (auto& cptr : g->components_) {
             Component* c = cptr.get();
             for (auto& e : s.routines)
-                if (e->ownerRaw == c) e->stopped = true;
+                if (e->ownerRaw == c) e->stopped = true, g_routinesDirty = true;
             for (auto& t : s.timers)
                 if (t.ownerRaw == c) t.cancelled = true;
         }
@@ -524,7 +528,7 @@ void GameObject::SetActive(bool active) {
             for (size_t i = 0; i < g->components_.size(); ++i) {
                 Component* c = g->components_[i].get();
                 for (auto& e : s.routines)
-                    if (e->ownerRaw == c) e->stopped = true;
+                    if (e->ownerRaw == c) e->stopped = true, g_routinesDirty = true;
                 if (c->enableDelivered_) {
                     c->enableDelivered_ = false;
                     Call(c, "OnDisable", [&] { c->OnDisable(); });
@@ -897,7 +901,7 @@ void Runtime::Reset() {
     auto& s = S();
     DestroyAllObjects(true);
     for (auto& e : s.routines) {
-        e->stopped = true;
+        e->stopped = true, g_routinesDirty = true;
         DestroyRoutineFrames(e.get());
     }
     s.routines.clear();
