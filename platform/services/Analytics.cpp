@@ -1,0 +1,132 @@
+#include "platform/services/Analytics.hpp"
+
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/engine/Log.hpp"
+
+namespace services {
+namespace {
+std::mutex g_mutex;
+std::filesystem::path g_dir;
+std::vector<nlohmann::json> g_events;
+std::vector<std::thread> g_workers;
+bool g_attributionStarted = false;
+bool g_crashInstalled = false;
+
+void Append(nlohmann::json line) {
+    std::lock_guard lock(g_mutex);
+    line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    g_events.push_back(line);
+    if (g_dir.empty()) return;
+    std::ofstream out(g_dir / "events.jsonl", std::ios::app);
+    if (out) out << line.dump() << "\n";
+}
+
+nlohmann::json ToJson(const ParamValue& v) {
+    return std::visit([](auto&& x) { return nlohmann::json(x); }, v);
+}
+}  // namespace
+
+void SetServicesDataDir(const std::filesystem::path& dir) {
+    std::lock_guard lock(g_mutex);
+    g_dir = dir;
+}
+const std::filesystem::path& ServicesDataDir() { return g_dir; }
+
+const std::vector<nlohmann::json>& RecordedEvents() { return g_events; }
+void ClearRecordedEvents() {
+    std::lock_guard lock(g_mutex);
+    g_events.clear();
+}
+
+void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    std::lock_guard lock(g_mutex);
+    g_workers.emplace_back([done = std::move(done)] {
+        if (done) done(DependencyStatus::Available);
+    });
+}
+
+void Analytics::JoinWorkers() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(g_mutex);
+        workers.swap(g_workers);
+    }
+    for (auto& t : workers) t.join();
+}
+
+void Analytics::LogEvent(const std::string& name, const std::vector<Parameter>& params) {
+    nlohmann::json line{{"service", "analytics"}, {"event", name}};
+    nlohmann::json p = nlohmann::json::object();
+    for (auto& prm : params) p[prm.name] = ToJson(prm.value);
+    line["params"] = p;
+    Append(line);
+}
+
+bool Analytics::HasDefaultApp() { return true; }
+
+void Attribution::Start(const AttributionConfig& config) {
+    // The app token is a build setting: never written out.
+    g_attributionStarted = true;
+    Append({{"service", "attribution"}, {"event", "start"}, {"environment", config.environment}});
+}
+
+bool Attribution::Started() { return g_attributionStarted; }
+
+void Attribution::TrackAdRevenue(const AdRevenueRecord& r) {
+    Append({{"service", "attribution"},
+            {"event", "ad_revenue"},
+            {"source", r.source},
+            {"revenue", r.revenue},
+            {"currency", r.currency},
+            {"network", r.network},
+            {"adUnit", r.adUnit},
+            {"placement", r.placement}});
+}
+
+void Attribution::TrackThirdPartySharing(const ThirdPartySharing& s) {
+    nlohmann::json line{{"service", "attribution"}, {"event", "third_party_sharing"}};
+    if (s.enabled) line["enabled"] = *s.enabled;
+    nlohmann::json opts = nlohmann::json::array();
+    for (auto& [partner, key, value] : s.granularOptions) opts.push_back({partner, key, value});
+    line["granularOptions"] = opts;
+    Append(line);
+}
+
+void Attribution::Reset() { g_attributionStarted = false; }
+
+void CrashReporter::Install() {
+    if (g_crashInstalled) return;
+    g_crashInstalled = true;
+    std::set_terminate([] {
+        std::string what = "terminate without an exception";
+        if (auto e = std::current_exception()) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                what = ex.what();
+            } catch (...) {
+                what = "unknown exception";
+            }
+        }
+        ReportFatal(what);
+        std::abort();
+    });
+}
+
+void CrashReporter::ReportFatal(const std::string& what) {
+    Append({{"service", "crash"}, {"event", "fatal"}, {"what", what}});
+    if (g_dir.empty()) return;
+    std::ofstream out(g_dir / "crash-report.txt", std::ios::app);
+    if (out) out << "fatal: " << what << "\n";
+}
+
+bool CrashReporter::Installed() { return g_crashInstalled; }
+
+}  // namespace services
