@@ -56,6 +56,8 @@ public:
 
 private:
     Store() = default;
+    // One try at opening file; on failure says why and whether the file itself looks damaged.
+    static std::unique_ptr<Store> TryOpen(const std::filesystem::path& file, std::string& why, bool& damaged);
     // Prepares the cached statements; false leaves the reason in db's error message.
     bool Prepare();
     // Writes one row; bindValue binds the value as parameter 3 and returns SQLite's code.

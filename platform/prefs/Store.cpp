@@ -1,0 +1,425 @@
+#include "platform/prefs/Store.hpp"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+#include <system_error>
+
+#include "platform/engine/Log.hpp"
+
+namespace prefs {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL CHECK(type IN ('int','float','text')), value NOT NULL)";
+
+// Resets a cached statement when a call is done with it, so no read stays open.
+class InUse {
+public:
+    explicit InUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~InUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// Keys come from outside, so they only ever go in as bound parameters.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // An empty view may have no data pointer, and SQLite would bind that as NULL.
+    return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+// A key as it appears in log lines: quoted and cut short.
+std::string Quoted(std::string_view key) {
+    constexpr size_t kMax = 64;
+    std::string s = "'";
+    s.append(key.substr(0, kMax));
+    if (key.size() > kMax) s.append("...");
+    s.push_back('\'');
+    return s;
+}
+
+// Joins the pieces of a message. (GCC 12 at -O3 warns falsely on "literal" + std::string.)
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string s;
+    for (auto piece : pieces) s.append(piece);
+    return s;
+}
+
+std::string Quoted(const fs::path& p) {
+    return Cat({"'", p.native(), "'"});
+}
+
+// Codes that mean the file itself is unusable, as opposed to busy, full or not ours to write.
+bool MeansDamaged(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_CANTOPEN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Runs sql and gives the first column of its first row (empty if none).
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Store::Statement stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    out->clear();
+    if (rc == SQLITE_ROW) {
+        if (auto* text = sqlite3_column_text(raw, 0)) out->assign(reinterpret_cast<const char*>(text));
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// True when file exists with something other than SQLite's header in it. Checked before SQLite
+// opens it: SQLite would throw away a -wal beside such a file on close, and we want it kept.
+bool HasForeignHeader(const fs::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // sixteen bytes with its terminator
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // absent or unreadable: SQLite reports that itself
+    char head[sizeof kMagic] = {};
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    // An empty file is a new database; a folder fails the read and is left to SQLite too.
+    if (n <= 0) return false;
+    return n != static_cast<ssize_t>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+    return buf;
+}
+
+// Moves file and its -wal/-shm to file.corrupt-<stamp>, keeping any earlier copies.
+bool MoveAside(const fs::path& file, fs::path* moved, std::string* why) {
+    const std::string base = Cat({file.native(), ".corrupt-", UtcStamp()});
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n)
+        target = Cat({base, "-", std::to_string(n)});
+    fs::rename(file, target, ec);
+    if (ec) {
+        *why = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(side, ec))) continue;
+        fs::rename(side, target + suffix, ec);
+        // A stale log left next to the fresh file would be replayed into it, so it must go.
+        if (ec && !fs::remove(side, ec)) {
+            *why = Cat({"cannot move ", Quoted(side), ": ", ec.message()});
+            return false;
+        }
+    }
+    *moved = target;
+    return true;
+}
+
+}  // namespace
+
+void Store::DbCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void Store::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
+
+Store::~Store() = default;
+
+bool Store::Prepare() {
+    struct Entry {
+        Statement* stmt;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&set_,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (const auto& e : entries) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(db_.get(), e.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
+            return false;
+        e.stmt->reset(raw);
+    }
+    return true;
+}
+
+std::unique_ptr<Store> Store::TryOpen(const fs::path& file, std::string& why, bool& damaged) {
+    damaged = false;
+    std::unique_ptr<Store> store(new Store());
+    store->path_ = file;
+    sqlite3* raw = nullptr;
+    // Our own mutex guards the connection, so SQLite's can go.
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    store->db_.reset(raw);
+    auto fail = [&](int code, const char* step) -> std::unique_ptr<Store> {
+        why = Cat({step, ": ", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)});
+        damaged = MeansDamaged(code);
+        return nullptr;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "cannot open");
+    // A second copy of the game may hold the file for a moment.
+    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_extended_result_codes(raw, 1);
+
+    // Look before writing anything, so a file that is not ours is moved aside as it was found.
+    std::string answer;
+    if ((rc = QueryText(raw, "PRAGMA quick_check", &answer)) != SQLITE_OK) return fail(rc, "cannot check");
+    if (answer != "ok") {
+        // Its report runs over several lines; the log gets one.
+        std::replace(answer.begin(), answer.end(), '\n', ' ');
+        if (answer.size() > 200) answer.resize(200);
+        why = Cat({"quick_check says: ", answer});
+        damaged = true;
+        return nullptr;
+    }
+    const bool prepared = store->Prepare();
+    if (!prepared) {
+        const std::string reason = sqlite3_errmsg(raw);
+        if ((rc = QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &answer)) !=
+            SQLITE_OK)
+            return fail(rc, "cannot read schema");
+        if (answer != "0") {
+            why = Cat({"its prefs table does not fit: ", reason});
+            damaged = true;
+            return nullptr;
+        }
+    }
+
+    if ((rc = QueryText(raw, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK)
+        return fail(rc, "cannot set journal");
+    if (answer != "wal") {
+        why = Cat({"cannot switch to WAL journal (got '", answer, "')"});
+        return nullptr;
+    }
+    // FULL syncs the log on every commit: an acknowledged set survives a kill and a power cut too.
+    if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, "cannot set synchronous");
+    if (!prepared) {
+        if ((rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc, "cannot create table");
+        if (!store->Prepare()) return fail(sqlite3_errcode(raw), "cannot prepare");
+    }
+    return store;
+}
+
+std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string* error) {
+    auto fail = [error](const std::string& text) -> std::unique_ptr<Store> {
+        engine::Log::Error(text);
+        if (error) *error = text;
+        return nullptr;
+    };
+    if (dataDir.empty()) return fail("prefs: no data folder given");
+
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) return fail(Cat({"prefs: cannot create data folder ", Quoted(dataDir), ": ", ec.message()}));
+    if (!fs::is_directory(dataDir, ec))
+        return fail(Cat({"prefs: data folder ", Quoted(dataDir), " is not a folder"}));
+    // Try a real write first, so a read-only folder is reported as such and never taken for damage.
+    const fs::path probe = dataDir / Cat({".prefs-write-test-", std::to_string(::getpid())});
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const std::string reason = std::error_code(errno, std::generic_category()).message();
+        return fail(Cat({"prefs: cannot write to data folder ", Quoted(dataDir), ": ", reason}));
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+
+    const fs::path file = dataDir / kFileName;
+    std::string why = "not a SQLite database";
+    bool damaged = HasForeignHeader(file);
+    if (!damaged) {
+        if (auto store = TryOpen(file, why, damaged)) {
+            engine::Log::Info(Cat({"prefs: opened ", Quoted(file)}));
+            return store;
+        }
+    }
+    if (!damaged || !fs::exists(fs::symlink_status(file, ec)))
+        return fail(Cat({"prefs: cannot open ", Quoted(file), ": ", why}));
+
+    fs::path moved;
+    std::string moveWhy;
+    if (!MoveAside(file, &moved, &moveWhy))
+        return fail(
+            Cat({"prefs: ", Quoted(file), " is damaged (", why, ") and cannot be moved aside: ", moveWhy}));
+    engine::Log::Warning(Cat({"prefs: ", Quoted(file), " was damaged (", why, "); moved it to ",
+                              Quoted(moved), " and started a fresh one"}));
+    if (auto store = TryOpen(file, why, damaged)) return store;
+    return fail(Cat({"prefs: cannot start a fresh ", Quoted(file), ": ", why}));
+}
+
+std::unique_ptr<Store> Store::OpenInMemory() {
+    std::unique_ptr<Store> store(new Store());
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    store->db_.reset(raw);
+    if (rc != SQLITE_OK || sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        !store->Prepare()) {
+        engine::Log::Error(Cat(
+            {"prefs: cannot start an in-memory store: ", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)}));
+        return nullptr;
+    }
+    return store;
+}
+
+namespace {
+// Steps a bound lookup; true when the key exists with the wanted type, leaving the row on stmt.
+bool FindTyped(sqlite3* db, sqlite3_stmt* stmt, std::string_view key, const char* type) {
+    int rc = BindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        return stored && std::strcmp(stored, type) == 0;
+    }
+    if (rc != SQLITE_DONE)
+        engine::Log::Error(Cat({"prefs: cannot read ", Quoted(key), ": ", sqlite3_errmsg(db)}));
+    return false;
+}
+}  // namespace
+
+int Store::GetInt(std::string_view key, int defaultValue) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = get_.get();
+    InUse use(stmt);
+    if (!FindTyped(db_.get(), stmt, key, "int") || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER)
+        return defaultValue;
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+    return v < INT_MIN || v > INT_MAX ? defaultValue : static_cast<int>(v);
+}
+
+float Store::GetFloat(std::string_view key, float defaultValue) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = get_.get();
+    InUse use(stmt);
+    if (!FindTyped(db_.get(), stmt, key, "float")) return defaultValue;
+    switch (sqlite3_column_type(stmt, 1)) {
+        case SQLITE_FLOAT:
+            return static_cast<float>(sqlite3_column_double(stmt, 1));
+        case SQLITE_BLOB: {
+            // A NaN, kept as its four bytes (see SetFloat).
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
+            if (sqlite3_column_bytes(stmt, 1) != 4 || !bytes) return defaultValue;
+            const uint32_t bits = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                  uint32_t(bytes[3]) << 24;
+            return std::bit_cast<float>(bits);
+        }
+        default:
+            return defaultValue;
+    }
+}
+
+std::string Store::GetString(std::string_view key, std::string_view defaultValue) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = get_.get();
+    InUse use(stmt);
+    if (!FindTyped(db_.get(), stmt, key, "text") || sqlite3_column_type(stmt, 1) != SQLITE_TEXT)
+        return std::string(defaultValue);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1))) : std::string();
+}
+
+bool Store::HasKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = has_.get();
+    InUse use(stmt);
+    int rc = BindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        engine::Log::Error(Cat({"prefs: cannot look up ", Quoted(key), ": ", sqlite3_errmsg(db_.get())}));
+    return rc == SQLITE_ROW;
+}
+
+void Store::DeleteKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = delete_.get();
+    InUse use(stmt);
+    int rc = BindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        engine::Log::Error(Cat({"prefs: cannot delete ", Quoted(key), ": ", sqlite3_errmsg(db_.get())}));
+}
+
+void Store::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = deleteAll_.get();
+    InUse use(stmt);
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        engine::Log::Error(Cat({"prefs: cannot delete all keys: ", sqlite3_errmsg(db_.get())}));
+}
+
+template <class BindValue>
+bool Store::Upsert(std::string_view key, const char* type, BindValue bindValue) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = set_.get();
+    InUse use(stmt);
+    int rc = BindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = bindValue(stmt);
+    // Autocommit: DONE means the row is committed and synced.
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        engine::Log::Error(Cat({"prefs: cannot save ", Quoted(key), ": ", sqlite3_errmsg(db_.get())}));
+        return false;
+    }
+    return true;
+}
+
+bool Store::SetInt(std::string_view key, int value) {
+    return Upsert(key, "int", [value](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, 3, value); });
+}
+
+bool Store::SetFloat(std::string_view key, float value) {
+    return Upsert(key, "float", [value](sqlite3_stmt* stmt) {
+        if (!std::isnan(value)) return sqlite3_bind_double(stmt, 3, value);
+        // SQLite turns a NaN into NULL, so a NaN goes in as its four bytes, low byte first.
+        const auto bits = std::bit_cast<uint32_t>(value);
+        const std::array<unsigned char, 4> bytes = {
+            static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+            static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+        return sqlite3_bind_blob(stmt, 3, bytes.data(), 4, SQLITE_TRANSIENT);
+    });
+}
+
+bool Store::SetString(std::string_view key, std::string_view value) {
+    return Upsert(key, "text", [value](sqlite3_stmt* stmt) { return BindText(stmt, 3, value); });
+}
+
+}  // namespace prefs
