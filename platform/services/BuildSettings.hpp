@@ -12,7 +12,11 @@ struct BuildSettings {
     std::string attributionAppToken;
     std::string rewardedAdUnitId;
     std::string mrecAdUnitId;
-    ENGINE_REFLECT(sdkKey, attributionAppToken, rewardedAdUnitId, mrecAdUnitId)
+    std::string adPlatformName;            // the ad-mediation service's own name, for analytics
+    std::string attributionRevenueSource;  // the attribution service's source name for it
+    std::string consentPartnerName;        // the attribution service's partner for the markets consent
+    ENGINE_REFLECT(sdkKey, attributionAppToken, rewardedAdUnitId, mrecAdUnitId, adPlatformName,
+                   attributionRevenueSource, consentPartnerName)
 
     // The settings file's values; empty strings when it is missing or malformed.
     static const BuildSettings& Get();
