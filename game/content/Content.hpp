@@ -3,4 +3,9 @@
 namespace content {
 // Registers every scene, template and resource the game ships with the engine.
 void RegisterAll();
+
+// Each part of the content registers its own scenes and templates.
+void RegisterLayers();
+void RegisterRaceContent();     // race scenes, player car templates, the minimal menu
+void RegisterTrafficContent();  // traffic car templates, road, barriers, light boxes
 }  // namespace content

@@ -1,0 +1,3 @@
+#include "game/content/Content.hpp"
+
+namespace content { void RegisterTrafficContent() {} }
