@@ -1,0 +1,432 @@
+#include "platform/ui/UI.hpp"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Fonts.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/PointerHandler.hpp"
+#include "platform/ui/RectMask.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Toggle.hpp"
+
+namespace ui {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+class UISystem : public engine::System {
+public:
+    int Order() const override { return 200; }
+    void Render() override { UI::RenderFrame(); }
+};
+
+struct State {
+    bool initialized = false;
+    bool backends = false;
+    SDL_Window* window = nullptr;
+    Vector2 screen{1280, 720};
+    std::vector<DrawItem> items;
+    engine::Event<> imguiFrame;
+    Ref<GameObject> selected;
+
+    // The one pointer.
+    bool hasPointer = false;
+    Vector2 pos{0, 0};
+    bool down = false;
+    bool dragging = false;
+    bool eligibleForClick = false;
+    Vector2 pressPos{0, 0};
+    Ref<GameObject> press, drag;
+    std::vector<Ref<GameObject>> hovered;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+UISystem& System() {
+    static UISystem sys;
+    return sys;
+}
+
+// A graphic in draw order with what its ancestors do to it.
+struct Visible {
+    Graphic* graphic;
+    Geometry geo;
+    float alpha;
+    bool blocks;
+    bool clipped;
+    Rect clip;
+};
+
+std::vector<Canvas*> RootCanvases() {
+    std::vector<Canvas*> out;
+    for (auto* c : engine::Runtime::FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Walk(GameObject* go, const Geometry& geo, float alpha, bool blocks, bool clipped, Rect clip,
+          std::vector<Visible>& out, bool layout) {
+    if (!go->activeSelf() || go->destroyPending()) return;
+    if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
+    bool stop = false;
+    float groupAlpha = 1;
+    for (auto* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) stop = true;
+        groupAlpha *= engine::mathf::Clamp01(g->alpha);
+        blocks = (stop ? true : blocks) && g->blocksRaycasts;
+    }
+    alpha = stop ? groupAlpha : alpha * groupAlpha;
+    for (auto* g : go->GetComponents<Graphic>())
+        if (g->isActiveAndEnabled()) out.push_back({g, geo, alpha, blocks, clipped, clip});
+    if (auto* m = go->GetComponent<RectMask>(); m && m->enabled()) {
+        Rect r = geo.screenRect();
+        clip = clipped ? clip.Intersect(r) : r;
+        clipped = true;
+    }
+    for (auto* child : go->transform().children()) {
+        GameObject* cgo = child->gameObject();
+        Geometry cg = ChildGeometry(geo, cgo);
+        if (layout)
+            if (auto* rt = cgo->GetComponent<RectTransform>()) rt->Refresh(geo.rect);
+        Walk(cgo, cg, alpha, blocks, clipped, clip, out, layout);
+    }
+}
+
+std::vector<Visible> CollectVisible(bool layout) {
+    std::vector<Visible> out;
+    Vector2 screen = S().screen;
+    for (auto* c : RootCanvases()) {
+        Geometry root = c->RootGeometry();
+        auto& t = c->transform();
+        if (layout && !t.parent()) {
+            float s = c->scaleFactor();
+            t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+            t.SetLocalScale({s, s, 1});
+        }
+        Walk(c->gameObject(), root, 1, true, false, {}, out, layout);
+    }
+    return out;
+}
+
+// ---- sending pointer events ----
+
+template <class I>
+bool Handles(Component* c) {
+    if (!c->isActiveAndEnabled() || !dynamic_cast<I*>(c)) return false;
+    if (auto* ph = dynamic_cast<PointerHandler*>(c)) return ph->Handles(I::kind);
+    return true;
+}
+
+template <class I>
+GameObject* FindHandler(GameObject* go) {
+    for (engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->gameObject()->components())
+            if (Handles<I>(c.get())) return t->gameObject();
+    return nullptr;
+}
+
+template <class I, class F>
+void Execute(GameObject* go, F&& call) {
+    if (!go || !go->activeInHierarchy()) return;
+    std::vector<Ref<Component>> list;
+    for (auto& c : go->components())
+        if (Handles<I>(c.get())) list.emplace_back(c.get());
+    for (auto& r : list)
+        if (Component* c = r.Get(); c && c->isActiveAndEnabled())
+            engine::Runtime::Guard(c, "a pointer event", [&] { call(*dynamic_cast<I*>(c)); });
+}
+
+PointerEventData MakeData(GameObject* hit) {
+    auto& s = S();
+    PointerEventData d;
+    d.position = s.pos;
+    d.pressPosition = s.pressPos;
+    d.dragging = s.dragging;
+    d.eligibleForClick = s.eligibleForClick;
+    d.hit = hit;
+    d.pointerPress = s.press.Get();
+    d.pointerDrag = s.drag.Get();
+    return d;
+}
+
+void UpdateHover(GameObject* hit) {
+    auto& s = S();
+    std::vector<GameObject*> chain;
+    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
+    auto old = s.hovered;
+    auto inOld = [&](GameObject* g) {
+        return std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.Get() == g; });
+    };
+    for (auto& r : old)
+        if (GameObject* o = r.Get(); o && std::find(chain.begin(), chain.end(), o) == chain.end()) {
+            auto d = MakeData(hit);
+            Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+        }
+    for (auto* o : chain)
+        if (!inOld(o)) {
+            auto d = MakeData(hit);
+            Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+        }
+    s.hovered.assign(chain.begin(), chain.end());
+}
+
+float ScreenHeightForEvents() {
+    auto& s = S();
+    if (s.window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        return static_cast<float>(h);
+    }
+    return s.screen.y;
+}
+
+}  // namespace
+
+void UI::Initialize(SDL_Window* window, void* glContext) {
+    Shutdown();
+    auto& s = S();
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    Fonts::Load();
+    if (window && glContext) {
+        s.window = window;
+        s.backends = ImGui_ImplSDL2_InitForOpenGL(window, glContext) && ImGui_ImplOpenGL3_Init("#version 330");
+        if (!s.backends) engine::Log::Error("UI: ImGui's SDL2/OpenGL3 backends didn't start; drawing nothing");
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) s.screen = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    engine::Runtime::AddSystem(&System());
+    s.initialized = true;
+}
+
+void UI::Shutdown() {
+    auto& s = S();
+    engine::Runtime::RemoveSystem(&System());
+    if (s.backends) {
+        ReleaseSpriteTextures();
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    Fonts::Unload();
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    Vector2 screen = s.window ? Vector2(1280, 720) : s.screen;
+    s = State{};
+    s.screen = screen;
+}
+
+bool UI::initialized() { return S().initialized; }
+bool UI::windowed() { return S().backends; }
+
+void UI::SetScreenSize(int w, int h) {
+    if (w > 0 && h > 0) S().screen = {static_cast<float>(w), static_cast<float>(h)};
+}
+Vector2 UI::screenSize() { return S().screen; }
+
+GameObject* UI::Raycast(Vector2 p) {
+    auto vis = CollectVisible(false);
+    for (auto it = vis.rbegin(); it != vis.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocks) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->geo.ContainsScreenPoint(p)) return it->graphic->gameObject();
+    }
+    return nullptr;
+}
+
+bool UI::IsPointerOverUI() { return S().hasPointer && Raycast(S().pos) != nullptr; }
+
+GameObject* UI::selectedObject() { return S().selected.Get(); }
+void UI::SetSelectedObject(GameObject* go) { S().selected = go; }
+
+void UI::PointerMove(float x, float y) {
+    auto& s = S();
+    Vector2 p{x, y};
+    Vector2 delta = s.hasPointer ? p - s.pos : Vector2(0);
+    s.pos = p;
+    s.hasPointer = true;
+    GameObject* hit = Raycast(p);
+    UpdateHover(hit);
+    if (!s.down) return;
+    if (!s.dragging && s.drag && glm::length(p - s.pressPos) >= dragThreshold) {
+        s.dragging = true;
+        s.eligibleForClick = false;
+        delta = p - s.pressPos;  // the drag starts where the press did
+        auto d = MakeData(hit);
+        Execute<IBeginDragHandler>(s.drag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        if (s.press && s.press != s.drag) {
+            auto u = MakeData(hit);
+            Execute<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(u); });
+            s.press.Reset();
+        }
+    }
+    if (s.dragging && s.drag && delta != Vector2(0)) {
+        auto d = MakeData(hit);
+        d.delta = delta;
+        Execute<IDragHandler>(s.drag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
+    }
+}
+
+void UI::PointerDown(float x, float y) {
+    auto& s = S();
+    if (s.down) PointerUp(s.pos.x, s.pos.y);
+    PointerMove(x, y);
+    s.down = true;
+    s.dragging = false;
+    s.eligibleForClick = true;
+    s.pressPos = s.pos;
+    GameObject* hit = Raycast(s.pos);
+    if (!hit) s.selected.Reset();
+    GameObject* target = FindHandler<IPointerDownHandler>(hit);
+    s.press = target;
+    if (target) {
+        auto d = MakeData(hit);
+        Execute<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    } else {
+        s.press = FindHandler<IPointerClickHandler>(hit);
+    }
+    s.drag = FindHandler<IDragHandler>(hit);
+}
+
+void UI::PointerUp(float x, float y) {
+    auto& s = S();
+    PointerMove(x, y);
+    if (!s.down) return;
+    s.down = false;
+    GameObject* hit = Raycast(s.pos);
+    if (GameObject* p = s.press.Get()) {
+        auto d = MakeData(hit);
+        Execute<IPointerUpHandler>(p, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        if (s.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == p) {
+            auto c = MakeData(hit);
+            Execute<IPointerClickHandler>(p, [&](IPointerClickHandler& h) { h.OnPointerClick(c); });
+        }
+    }
+    if (s.dragging) {
+        auto d = MakeData(hit);
+        Execute<IEndDragHandler>(s.drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    }
+    s.dragging = false;
+    s.eligibleForClick = false;
+    s.press.Reset();
+    s.drag.Reset();
+}
+
+void UI::Scroll(float dx, float dy) {
+    auto& s = S();
+    GameObject* hit = Raycast(s.pos);
+    if (GameObject* target = FindHandler<IScrollHandler>(hit)) {
+        auto d = MakeData(hit);
+        d.scrollDelta = {dx, dy};
+        Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(d); });
+    }
+}
+
+void UI::ProcessEvent(const SDL_Event& e) {
+    if (S().backends) ImGui_ImplSDL2_ProcessEvent(&e);
+    float h = ScreenHeightForEvents();
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            PointerMove(static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                PointerDown(static_cast<float>(e.button.x), h - static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                PointerUp(static_cast<float>(e.button.x), h - static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            Scroll(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+            break;
+        default:
+            break;
+    }
+}
+
+bool UI::ClickObject(std::string_view name) {
+    for (GameObject* go : engine::Runtime::AllObjects()) {
+        if (go->name != name || !go->activeInHierarchy() || go->destroyPending()) continue;
+        Selectable* sel = go->GetComponent<Button>();
+        if (!sel) sel = go->GetComponent<Toggle>();
+        if (!sel || !sel->IsInteractable() || !GroupStateOf(go).blocksRaycasts) continue;
+        Geometry geo;
+        if (!ComputeGeometry(go, geo) || !geo.canvas->isActiveAndEnabled()) continue;
+        auto d = MakeData(go);
+        d.position = d.pressPosition = geo.screenRect().center();
+        d.eligibleForClick = true;
+        d.pointerPress = go;
+        Execute<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+        Execute<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        Execute<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        return true;
+    }
+    return false;
+}
+
+void UI::ForceUpdateCanvases() { CollectVisible(true); }
+
+const std::vector<DrawItem>& UI::drawnItems() { return S().items; }
+
+engine::Event<>& UI::onImGuiFrame() { return S().imguiFrame; }
+
+void UI::RenderFrame() {
+    auto& s = S();
+    if (s.window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        if (w > 0 && h > 0) s.screen = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    bool imgui = ImGui::GetCurrentContext() != nullptr;
+    if (imgui) {
+        if (s.backends) {
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+        } else {
+            ImGuiIO& io = ImGui::GetIO();
+            io.DisplaySize = ImVec2(s.screen.x, s.screen.y);
+            io.DeltaTime = std::max(engine::Time::unscaledDeltaTime(), 1e-4f);
+        }
+        ImGui::NewFrame();
+    }
+    ImDrawList* dl = imgui ? ImGui::GetBackgroundDrawList() : nullptr;
+    s.items.clear();
+    for (auto& v : CollectVisible(true)) {
+        DrawContext ctx;
+        ctx.list = dl;
+        ctx.screenSize = s.screen;
+        ctx.geo = v.geo;
+        ctx.groupAlpha = v.alpha;
+        ctx.items = &s.items;
+        if (v.clipped && dl)
+            dl->PushClipRect(ImVec2(v.clip.xMin(), s.screen.y - v.clip.yMax()),
+                             ImVec2(v.clip.xMax(), s.screen.y - v.clip.yMin()), true);
+        engine::Runtime::Guard(v.graphic, "drawing", [&] { v.graphic->Draw(ctx); });
+        if (v.clipped && dl) dl->PopClipRect();
+    }
+    if (imgui) {
+        s.imguiFrame.Raise();
+        ImGui::Render();
+        if (s.backends) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+}
+
+}  // namespace ui
