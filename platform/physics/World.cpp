@@ -1,0 +1,607 @@
+#include "platform/physics/World.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace physics {
+
+namespace {
+
+constexpr int kBodyTag = 1;
+constexpr int kColliderTag = 2;
+// Contact points farther apart than this do not count as touching.
+constexpr btScalar kTouchDistance = 0.01;
+
+struct LayerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return World::Get().PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                        static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+// The layer matrix can change while a pair is cached; the narrow phase checks it again.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!World::Get().PairAllowed(a, b)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+struct PairKey {
+    uint64_t a, b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+
+}  // namespace
+
+struct World::Bt {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerFilter filter;
+    Bt() {
+        dispatcher.setNearCallback(NearCallback);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.getDispatchInfo().m_useContinuous = true;
+    }
+};
+
+Owner Owner::Of(const btCollisionObject* o) {
+    Owner w;
+    if (!o) return w;
+    if (o->getUserIndex() == kBodyTag) w.body = static_cast<Rigidbody*>(o->getUserPointer());
+    if (o->getUserIndex() == kColliderTag) w.collider = static_cast<Collider*>(o->getUserPointer());
+    return w;
+}
+engine::GameObject* Owner::object() const {
+    return body ? body->gameObject() : collider ? collider->gameObject() : nullptr;
+}
+Rigidbody* Owner::attachedBody() const { return body ? body : collider ? collider->owner_ : nullptr; }
+Collider* Owner::ColliderFor(int childIndex) const {
+    if (collider) return collider;
+    if (!body) return nullptr;
+    auto& cs = body->colliders_;
+    if (childIndex >= 0 && childIndex < static_cast<int>(cs.size())) return cs[childIndex];
+    return cs.size() == 1 ? cs[0] : nullptr;
+}
+
+World& World::Get() {
+    // Never torn down: bodies may outlive static destruction at exit.
+    static World* w = new World();
+    return *w;
+}
+
+World::World() {
+    for (auto& m : layerMask) m = 0xFFFFFFFFu;
+}
+
+void World::Create() {
+    if (bt_) return;
+    bt_ = std::make_unique<Bt>();
+    bt_->world.setGravity(gravity);
+    engine::Runtime::AddSystem(this);
+}
+
+btDiscreteDynamicsWorld* World::bt() {
+    Create();
+    return &bt_->world;
+}
+
+// A world with nothing in it starts afresh, so a run never depends on the runs before it.
+void World::DestroyWorldIfEmpty() {
+    if (!bt_ || !bodies_.empty() || !colliders_.empty()) return;
+    if (bt_->world.getNumCollisionObjects() != 0 || bt_->world.getNumConstraints() != 0) return;
+    if (!listeners_.empty()) return;
+    pairs_.clear();
+    bt_.reset();
+}
+
+bool World::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    Owner oa = Owner::Of(a), ob = Owner::Of(b);
+    if (!oa || !ob) return true;
+    Rigidbody* ra = oa.attachedBody();
+    Rigidbody* rb = ob.attachedBody();
+    if (!ra && !rb) return false;  // two static things never meet
+    if (ra == rb) return false;    // a body and its own triggers
+    auto* ga = oa.object();
+    auto* gb = ob.object();
+    return LayersCollide(ga->layer, gb->layer);
+}
+
+void World::Register(Rigidbody* rb) {
+    Create();
+    if (std::find(bodies_.begin(), bodies_.end(), rb) == bodies_.end()) bodies_.push_back(rb);
+    rb->registered_ = true;
+    rb->shapeDirty_ = true;
+    if (!rb->id_) rb->id_ = NextId();
+    dirty_ = true;
+    SyncStructure();
+}
+
+void World::Unregister(Rigidbody* rb) {
+    if (!rb->registered_) return;
+    rb->registered_ = false;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+    rb->Release();
+    for (auto* c : colliders_)
+        if (c->owner_ == rb) c->owner_ = nullptr, c->childIndex_ = -2;  // re-resolve below
+    dirty_ = true;
+    SyncStructure();
+    DestroyWorldIfEmpty();
+}
+
+void World::Register(Collider* c) {
+    Create();
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    c->registered_ = true;
+    c->childIndex_ = -2;  // unresolved
+    if (!c->id_) c->id_ = NextId();
+    dirty_ = true;
+    SyncStructure();
+}
+
+void World::Unregister(Collider* c) {
+    if (!c->registered_) return;
+    c->registered_ = false;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    DetachStandalone(c);
+    if (c->owner_) c->owner_->shapeDirty_ = true;
+    c->owner_ = nullptr;
+    c->childIndex_ = -1;
+    for (auto& p : pairs_)
+        if (p.a.Raw() == c || p.b.Raw() == c) p.a.Reset(), p.b.Reset();
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [](const PairState& p) { return !p.a.Raw(); }),
+                 pairs_.end());
+    dirty_ = true;
+    SyncStructure();
+    DestroyWorldIfEmpty();
+}
+
+void World::AttachStandalone(Collider* c) {
+    auto* obj = new btCollisionObject();
+    c->shape_ = c->MakeShape(c->transform().lossyScale());
+    obj->setCollisionShape(c->shape_.get());
+    obj->setUserIndex(kColliderTag);
+    obj->setUserPointer(c);
+    int flags = obj->getCollisionFlags();
+    if (c->trigger_) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    obj->setCollisionFlags(flags);
+    c->lastPos_ = c->transform().position();
+    c->lastRot_ = c->transform().rotation();
+    btTransform t(ToBt(c->lastRot_), ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * c->transform().lossyScale())));
+    obj->setWorldTransform(t);
+    obj->setInterpolationWorldTransform(t);
+    c->object_.reset(obj);
+    bt_->world.addCollisionObject(obj, -1, -1);
+}
+
+void World::DetachStandalone(Collider* c) {
+    if (!c->object_) return;
+    if (bt_) bt_->world.removeCollisionObject(c->object_.get());
+    c->object_.reset();
+    c->shape_.reset();
+}
+
+void World::ResolveCollider(Collider* c) {
+    Rigidbody* owner = nullptr;
+    for (engine::Transform* t = &c->transform(); t && !owner; t = t->parent())
+        for (auto* rb : t->gameObject()->GetComponents<Rigidbody>())
+            if (rb->registered_) {
+                owner = rb;
+                break;
+            }
+    bool standalone = c->trigger_ || !owner;
+    bool wasStandalone = c->object_ != nullptr;
+    if (c->childIndex_ != -2 && owner == c->owner_ && standalone == wasStandalone) return;
+    if (c->owner_) c->owner_->shapeDirty_ = true;
+    DetachStandalone(c);
+    c->owner_ = owner;
+    c->childIndex_ = -1;
+    if (standalone)
+        AttachStandalone(c);
+    else
+        owner->shapeDirty_ = true;
+}
+
+void World::SyncStructure() {
+    if (!dirty_ || !bt_) return;
+    dirty_ = false;
+    for (auto* c : colliders_) ResolveCollider(c);
+    for (auto* rb : bodies_)
+        if (rb->shapeDirty_) {
+            rb->colliders_.clear();
+            for (auto* c : colliders_)
+                if (c->owner_ == rb && !c->trigger_) {
+                    c->childIndex_ = static_cast<int>(rb->colliders_.size());
+                    rb->colliders_.push_back(c);
+                }
+            rb->Build();
+        }
+}
+
+void World::SyncTransforms(bool fromStep, float dt) {
+    if (!bt_) return;
+    for (auto* rb : bodies_) {
+        if (!rb->body_) continue;
+        engine::Transform& tr = rb->transform();
+        Vector3 p = tr.position();
+        Quaternion q = tr.rotation();
+        bool moved = p != rb->lastPos_ || q != rb->lastRot_;
+        if (rb->kinematic_) {
+            btVector3 before = rb->body_->getWorldTransform().getOrigin();
+            if (moved) rb->PlaceFromObject();
+            if (fromStep && dt > 0)
+                rb->body_->setLinearVelocity(moved ? (rb->body_->getWorldTransform().getOrigin() - before) / dt
+                                                   : btVector3(0, 0, 0));
+        } else if (moved) {
+            rb->PlaceFromObject();
+        }
+    }
+    for (auto* c : colliders_) {
+        if (!c->object_) continue;
+        engine::Transform& tr = c->transform();
+        Vector3 p = tr.position();
+        Quaternion q = tr.rotation();
+        if (p == c->lastPos_ && q == c->lastRot_) continue;
+        c->lastPos_ = p;
+        c->lastRot_ = q;
+        btTransform t(ToBt(q), ToBt(p + q * (c->center_ * tr.lossyScale())));
+        c->object_->setWorldTransform(t);
+        c->object_->setInterpolationWorldTransform(t);
+        bt_->world.updateSingleAabb(c->object_.get());
+    }
+}
+
+void World::AddListener(StepListener* l) {
+    Create();
+    if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+void World::RemoveListener(StepListener* l) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+    DestroyWorldIfEmpty();
+}
+
+void World::FixedStep(float dt) {
+    if (!bt_ || dt <= 0) return;
+    SyncStructure();
+    SyncTransforms(true, dt);
+    for (auto* rb : bodies_) {
+        btRigidBody* b = rb->body_.get();
+        if (!b || rb->kinematic_) continue;
+        btScalar kl = std::clamp<btScalar>(1 - btScalar(rb->drag_) * dt, 0, 1);
+        btScalar ka = std::clamp<btScalar>(1 - btScalar(rb->angularDrag_) * dt, 0, 1);
+        if (kl != 1) b->setLinearVelocity(b->getLinearVelocity() * kl);
+        if (ka != 1) b->setAngularVelocity(b->getAngularVelocity() * ka);
+        rb->preStepVelocity_ = FromBt(b->getLinearVelocity());
+    }
+    std::vector<btTransform> before;
+    before.reserve(bodies_.size());
+    for (auto* rb : bodies_) before.push_back(rb->body_ ? rb->body_->getWorldTransform() : btTransform());
+    bt_->world.stepSimulation(dt, 0, dt);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* rb = bodies_[i];
+        btRigidBody* b = rb->body_.get();
+        if (!b || rb->kinematic_) continue;
+        Sweep(rb, before[i]);
+        btVector3 w = b->getAngularVelocity();
+        btScalar wmax = rb->maxAngularVelocity_;
+        if (w.length2() > wmax * wmax) b->setAngularVelocity(w * (wmax / w.length()));
+        rb->WriteBackToObject();
+    }
+    // Triggers riding on bodies follow them at once.
+    for (auto* c : colliders_)
+        if (c->object_ && c->owner_) {
+            engine::Transform& tr = c->transform();
+            c->lastPos_ = tr.position();
+            c->lastRot_ = tr.rotation();
+            btTransform t(ToBt(c->lastRot_), ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
+            c->object_->setWorldTransform(t);
+            bt_->world.updateSingleAabb(c->object_.get());
+        }
+    auto listeners = listeners_;
+    for (auto* l : listeners) l->AfterStep(dt);
+    Report();
+}
+
+// ---- Continuous collision ------------------------------------------------------------------
+
+namespace {
+
+// The first thing the moving box runs into, ignoring what it only slides along.
+struct SweepCb : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* me;
+    btVector3 motion;
+    SweepCb(const btCollisionObject* m, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me(m), motion(to - from) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o == me || !o->hasContactResponse()) return false;
+        return World::Get().PairAllowed(me, o);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion) >= -0.05 * motion.length()) return 1;  // not heading into it
+        if (r.m_hitFraction <= 0) return 1;                    // already touching: the contacts handle it
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+}  // namespace
+
+// A body that moved farther than its own thickness in one step is put back where its box first
+// touched something on the way, keeping its velocity, so the next step's contacts take the hit.
+void World::Sweep(Rigidbody* rb, const btTransform& from) {
+    btRigidBody* b = rb->body_.get();
+    if (rb->sweepThreshold_ <= 0) return;
+    btTransform to = b->getWorldTransform();
+    btVector3 motion = to.getOrigin() - from.getOrigin();
+    if (motion.length2() <= btScalar(rb->sweepThreshold_) * rb->sweepThreshold_) return;
+    btVector3 half = ToBt(rb->sweepHalf_) - btVector3(0.02, 0.02, 0.02);
+    half.setMax(btVector3(0.01, 0.01, 0.01));
+    btBoxShape box(half);
+    box.setMargin(0.01);
+    btTransform off(btQuaternion::getIdentity(), ToBt(rb->sweepCenter_));
+    btTransform f = from * off, t = to * off;
+    SweepCb cb(b, f.getOrigin(), t.getOrigin());
+    bt_->world.convexSweepTest(&box, f, t, cb, 0);
+    if (!cb.hasHit() || cb.m_closestHitFraction >= 1) return;
+    btScalar k = cb.m_closestHitFraction;
+    btTransform back(from.getRotation().slerp(to.getRotation(), k), from.getOrigin().lerp(to.getOrigin(), k));
+    b->setWorldTransform(back);
+    b->setInterpolationWorldTransform(back);
+    bt_->world.updateSingleAabb(b);
+}
+
+// ---- Collision and trigger reports ----------------------------------------------------------
+
+namespace {
+
+struct StepPair {
+    Collider* c0 = nullptr;  // lower id
+    Collider* c1 = nullptr;
+    bool trigger = false;
+    btVector3 impulseOn0{0, 0, 0};
+    btScalar impulseSum = 0;
+    std::vector<engine::ContactPoint> contacts;  // normals point toward c0
+};
+
+struct Event {
+    engine::Ref<Collider> self, other;
+    int kind = 0;
+    bool trigger = false;
+    engine::Collision col;
+};
+
+}  // namespace
+
+struct WorldAccess {
+    static Vector3 VelocityOf(const Collider* c) {
+        Rigidbody* rb = c->owner_;
+        return rb ? rb->preStepVelocity_ : Vector3(0);
+    }
+};
+
+void World::Report() {
+    std::vector<StepPair> cur;
+    std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    btCollisionDispatcher& d = bt_->dispatcher;
+    int n = d.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        int np = m->getNumContacts();
+        if (np == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        Owner w0 = Owner::Of(o0), w1 = Owner::Of(o1);
+        if (!w0 || !w1 || !PairAllowed(o0, o1)) continue;
+        for (int k = 0; k < np; ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            Collider* a = w0.ColliderFor(p.m_index0);
+            Collider* b = w1.ColliderFor(p.m_index1);
+            if (!a || !b) continue;
+            bool trig = a->trigger_ || b->trigger_;
+            if (p.getDistance() > (trig ? 0 : kTouchDistance)) continue;
+            bool flip = b->id_ < a->id_;
+            Collider* c0 = flip ? b : a;
+            Collider* c1 = flip ? a : b;
+            PairKey key{c0->id_, c1->id_};
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, cur.size()).first;
+                StepPair sp;
+                sp.c0 = c0, sp.c1 = c1, sp.trigger = trig;
+                cur.push_back(std::move(sp));
+            }
+            StepPair& sp = cur[it->second];
+            // normalWorldOnB points from body1 toward body0.
+            btVector3 nrm = flip ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+            sp.impulseOn0 += nrm * p.m_appliedImpulse;
+            sp.impulseSum += p.m_appliedImpulse;
+            engine::ContactPoint cp;
+            cp.point = FromBt(flip ? p.getPositionWorldOnA() : p.getPositionWorldOnB());
+            cp.normal = FromBt(nrm);
+            cp.separation = static_cast<float>(p.getDistance());
+            cp.impulse = static_cast<float>(p.m_appliedImpulse);
+            sp.contacts.push_back(cp);
+        }
+    }
+
+    // Collisions count only when a dynamic body takes part.
+    auto dynamicSide = [](Collider* c) {
+        Rigidbody* rb = c->owner_;
+        return rb && !rb->kinematic_;
+    };
+
+    std::vector<Event> events;
+    auto makeCollision = [](Collider* self, Collider* other, const StepPair* sp, bool selfIs0) {
+        engine::Collision col;
+        col.collider = other;
+        col.rigidbody = other->owner_;
+        col.gameObject = other->gameObject();
+        col.layer = other->gameObject()->layer;
+        col.relativeVelocity = WorldAccess::VelocityOf(other) - WorldAccess::VelocityOf(self);
+        if (sp) {
+            btVector3 imp = selfIs0 ? sp->impulseOn0 : -sp->impulseOn0;
+            col.impulse = FromBt(imp);
+            col.impulseMagnitude = static_cast<float>(sp->impulseSum);
+            col.contactCount = static_cast<int>(sp->contacts.size());
+            col.contacts = sp->contacts;
+            if (!selfIs0)
+                for (auto& c : col.contacts) c.normal = -c.normal;
+        }
+        return col;
+    };
+    auto emit = [&](Collider* c0, Collider* c1, int kind, bool trigger, const StepPair* sp) {
+        Event e0, e1;
+        e0.self = c0, e0.other = c1, e0.kind = kind, e0.trigger = trigger;
+        e1.self = c1, e1.other = c0, e1.kind = kind, e1.trigger = trigger;
+        if (!trigger) {
+            e0.col = makeCollision(c0, c1, sp, true);
+            e1.col = makeCollision(c1, c0, sp, false);
+        }
+        events.push_back(std::move(e0));
+        events.push_back(std::move(e1));
+    };
+
+    std::unordered_map<PairKey, size_t, PairKeyHash> prevIndex;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        pairs_[i].seen = false;
+        prevIndex.emplace(PairKey{pairs_[i].ida, pairs_[i].idb}, i);
+    }
+    std::vector<PairState> next;
+    next.reserve(cur.size());
+    for (auto& sp : cur) {
+        if (!sp.trigger && !dynamicSide(sp.c0) && !dynamicSide(sp.c1)) continue;
+        auto it = prevIndex.find(PairKey{sp.c0->id_, sp.c1->id_});
+        bool existed = it != prevIndex.end();
+        if (existed) pairs_[it->second].seen = true;
+        emit(sp.c0, sp.c1, existed ? 1 : 0, sp.trigger, &sp);
+        PairState ps;
+        ps.a = sp.c0, ps.b = sp.c1, ps.ida = sp.c0->id_, ps.idb = sp.c1->id_, ps.trigger = sp.trigger;
+        next.push_back(std::move(ps));
+    }
+    for (auto& ps : pairs_)
+        if (!ps.seen && ps.a && ps.b) emit(ps.a.Get(), ps.b.Get(), 2, ps.trigger, nullptr);
+    pairs_ = std::move(next);
+
+    for (auto& e : events) {
+        Collider* self = e.self.Get();
+        Collider* other = e.other.Get();
+        if (!self || !other) continue;
+        engine::GameObject* so = self->gameObject();
+        Rigidbody* rb = self->owner_;
+        engine::GameObject* bo = rb ? rb->gameObject() : nullptr;
+        if (e.trigger) {
+            engine::Runtime::SendTrigger(so, e.kind, *other);
+            if (bo && bo != so && e.self.Get() && e.other.Get()) engine::Runtime::SendTrigger(bo, e.kind, *other);
+        } else {
+            engine::Runtime::SendCollision(so, e.kind, e.col);
+            if (bo && bo != so && e.self.Get() && e.other.Get()) engine::Runtime::SendCollision(bo, e.kind, e.col);
+        }
+    }
+}
+
+// ---- Ray casts ------------------------------------------------------------------------------
+
+namespace {
+
+struct RayFilter {
+    engine::LayerMask mask;
+    bool ignoreTriggers;
+    const btCollisionObject* exclude;
+    Collider* Accept(const btCollisionObject* obj, const btCollisionWorld::LocalRayResult& r) const {
+        if (obj == exclude) return nullptr;
+        Owner w = Owner::Of(obj);
+        Collider* c = w.ColliderFor(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c) return nullptr;
+        if (ignoreTriggers && c->isTrigger()) return nullptr;
+        if (!(mask & engine::Layers::Bit(c->gameObject()->layer))) return nullptr;
+        return c;
+    }
+};
+
+void FillHit(RaycastHit& h, Collider* c, const btVector3& from, const btVector3& to, btScalar frac,
+             const btVector3& normal) {
+    h.collider = c;
+    h.rigidbody = c->attachedRigidbody();
+    h.isTrigger = c->isTrigger();
+    h.point = FromBt(from.lerp(to, frac));
+    h.normal = FromBt(normal.normalized());
+    h.distance = static_cast<float>((to - from).length() * frac);
+}
+
+struct ClosestCb : btCollisionWorld::RayResultCallback {
+    RayFilter f;
+    Collider* best = nullptr;
+    btVector3 normal{0, 1, 0};
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return static_cast<const btCollisionObject*>(p->m_clientObject) != f.exclude;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = f.Accept(r.m_collisionObject, r);
+        if (!c || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        best = c;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+};
+
+struct AllCb : btCollisionWorld::RayResultCallback {
+    RayFilter f;
+    btVector3 from, to;
+    std::vector<RaycastHit>* out;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = f.Accept(r.m_collisionObject, r);
+        if (!c) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit h;
+        FillHit(h, c, from, to, r.m_hitFraction, n);
+        out->push_back(h);
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;  // keep going
+    }
+};
+
+}  // namespace
+
+bool World::Raycast(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
+                    const btCollisionObject* exclude, RaycastHit* hit) {
+    if (!bt_) return false;
+    SyncStructure();
+    ClosestCb cb;
+    cb.f = {mask, ignoreTriggers, exclude};
+    bt_->world.rayTest(from, to, cb);
+    if (!cb.best) return false;
+    if (hit) FillHit(*hit, cb.best, from, to, cb.m_closestHitFraction, cb.normal);
+    return true;
+}
+
+void World::RaycastAll(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
+                       std::vector<RaycastHit>& out) {
+    if (!bt_) return;
+    SyncStructure();
+    AllCb cb;
+    cb.f = {mask, ignoreTriggers, nullptr};
+    cb.from = from, cb.to = to, cb.out = &out;
+    bt_->world.rayTest(from, to, cb);
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+}
+
+}  // namespace physics

@@ -1,0 +1,109 @@
+#pragma once
+// The Bullet world behind the physics components: one step per engine fixed step, pose sync with
+// the scene objects, and the collision and trigger reports. Internal to physics and vehicle.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/Rigidbody.hpp"
+
+namespace physics {
+
+inline btVector3 ToBt(const engine::Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const engine::Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline engine::Vector3 FromBt(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline engine::Quaternion FromBt(const btQuaternion& q) {
+    return engine::Quaternion(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+                              static_cast<float>(q.z()));
+}
+
+// Who a Bullet object stands for: user index 1 is a body's compound, 2 a collider of its own.
+struct Owner {
+    Rigidbody* body = nullptr;
+    Collider* collider = nullptr;
+    static Owner Of(const btCollisionObject* o);
+    explicit operator bool() const { return body || collider; }
+    engine::GameObject* object() const;
+    Rigidbody* attachedBody() const;
+    Collider* ColliderFor(int childIndex) const;
+};
+
+// Something that runs inside the step, after the engine's FixedUpdate (the car controllers).
+class StepListener {
+public:
+    virtual ~StepListener() = default;
+    virtual void AfterStep(float /*dt*/) {}
+};
+
+class World : public engine::System {
+public:
+    static World& Get();
+
+    btDiscreteDynamicsWorld* bt();
+    bool alive() const { return bt_ != nullptr; }
+    void FixedStep(float dt) override;
+    int Order() const override { return -100; }
+
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void MarkDirty() { dirty_ = true; }
+
+    // Resolves which body each collider belongs to and (re)builds what changed.
+    void SyncStructure();
+    // Takes over poses that game code gave the objects since the last step.
+    void SyncTransforms(bool fromStep, float dt);
+
+    bool Raycast(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
+                 const btCollisionObject* exclude, RaycastHit* hit);
+    void RaycastAll(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
+                    std::vector<RaycastHit>& out);
+
+    uint32_t layerMask[32];
+    btVector3 gravity{0, -9.81, 0};
+    bool LayersCollide(int a, int b) const { return (layerMask[a & 31] >> (b & 31)) & 1u; }
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    void AddListener(StepListener* l);
+    void RemoveListener(StepListener* l);
+
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    uint64_t NextId() { return ++ids_; }
+
+private:
+    World();
+    void Create();
+    void DestroyWorldIfEmpty();
+    void Report();
+    void Sweep(Rigidbody* rb, const btTransform& from);
+    void ResolveCollider(Collider* c);
+    void AttachStandalone(Collider* c);
+    void DetachStandalone(Collider* c);
+
+    struct Bt;
+    std::unique_ptr<Bt> bt_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<StepListener*> listeners_;
+    bool dirty_ = false;
+    uint64_t ids_ = 0;
+
+    struct PairState {
+        engine::Ref<Collider> a, b;
+        uint64_t ida = 0, idb = 0;
+        bool trigger = false;
+        bool seen = false;
+    };
+    std::vector<PairState> pairs_;
+};
+
+}  // namespace physics

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/SphereCollider.hpp"
+
+using namespace engine;
+using namespace physics;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 50.0;  // one fixed step per frame
+
+// Records every report its object receives.
+class Recorder : public Component {
+public:
+    struct Entry {
+        std::string what;
+        std::string other;
+        Collision col;
+    };
+    std::vector<Entry> log;
+    void OnCollisionEnter(const Collision& c) override { log.push_back({"enter", c.gameObject->name, c}); }
+    void OnCollisionStay(const Collision& c) override { log.push_back({"stay", c.gameObject->name, c}); }
+    void OnCollisionExit(const Collision& c) override { log.push_back({"exit", c.gameObject->name, c}); }
+    void OnTriggerEnter(Collider& o) override { log.push_back({"tenter", o.gameObject()->name, {}}); }
+    void OnTriggerStay(Collider& o) override { log.push_back({"tstay", o.gameObject()->name, {}}); }
+    void OnTriggerExit(Collider& o) override { log.push_back({"texit", o.gameObject()->name, {}}); }
+    int Count(const std::string& w) const {
+        int n = 0;
+        for (auto& e : log) n += e.what == w;
+        return n;
+    }
+    const Entry* First(const std::string& w) const {
+        for (auto& e : log)
+            if (e.what == w) return &e;
+        return nullptr;
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        Physics::ResetLayerCollisions();
+        Physics::SetGravity({0, -9.81f, 0});
+    }
+    void TearDown() override {
+        Runtime::Reset();
+        Physics::ResetLayerCollisions();
+    }
+
+    static GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0, bool trigger = false) {
+        ConstructionScope scope;
+        GameObject* go = CreateGameObject(name);
+        go->layer = layer;
+        go->transform().SetPosition(pos);
+        auto* b = go->AddComponent<BoxCollider>();
+        b->SetSize(size);
+        b->SetIsTrigger(trigger);
+        return go;
+    }
+    static Rigidbody* Body(GameObject* go, float mass, bool gravity = true) {
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetMass(mass);
+        rb->SetUseGravity(gravity);
+        return rb;
+    }
+};
+
+TEST_F(PhysicsTest, RaycastReturnsNearestHitInMask) {
+    Box("near", {0, 0, 5}, {2, 2, 1}, 8);
+    Box("far", {0, 0, 10}, {2, 2, 1}, 9);
+    Box("ignored", {0, 0, 3}, {2, 2, 1}, Layers::kIgnoreRaycast);
+    struct Case {
+        LayerMask mask;
+        const char* expect;
+        float distance;
+    } cases[] = {
+        {Layers::kDefaultRaycast, "near", 4.5f},
+        {Layers::Bit(9), "far", 9.5f},
+        {Layers::Bit(8) | Layers::Bit(9), "near", 4.5f},
+        {Layers::kAll, "ignored", 2.5f},
+        {Layers::Bit(3), nullptr, 0},
+    };
+    for (auto& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, c.mask, &hit);
+        ASSERT_EQ(got, c.expect != nullptr) << c.mask;
+        if (!got) continue;
+        EXPECT_EQ(hit.gameObject()->name, c.expect);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-4);
+        EXPECT_FALSE(hit.isTrigger);
+    }
+    // Too short a ray reaches nothing.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, Layers::Bit(8), nullptr));
+}
+
+TEST_F(PhysicsTest, RaycastReportsTriggersUnlessAskedNotTo) {
+    Box("trigger", {0, 0, 4}, {2, 2, 1}, 0, true);
+    Box("wall", {0, 0, 8}, {2, 2, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll, &hit));
+    EXPECT_EQ(hit.gameObject()->name, "trigger");
+    EXPECT_TRUE(hit.isTrigger);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll, &hit, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject()->name, "wall");
+    auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_LT(all[0].distance, all[1].distance);
+}
+
+TEST_F(PhysicsTest, ChildCollidersFormOneBodyAndReportIt) {
+    GameObject* car;
+    {
+        ConstructionScope scope;
+        car = CreateGameObject("car");
+        car->transform().SetPosition({0, 5, 0});
+        GameObject* front = CreateGameObject("front", &car->transform());
+        front->transform().SetLocalPosition({0, 0, 1});
+        front->layer = 7;
+        front->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        GameObject* back = CreateGameObject("back", &car->transform());
+        back->transform().SetLocalPosition({0, 0, -1});
+        back->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        Body(car, 100, false);
+    }
+    auto* rb = car->GetComponent<Rigidbody>();
+    EXPECT_EQ(rb->colliders().size(), 2u);
+    // Centre of mass from the volumes: the box is bigger than the sphere, so it leans forward.
+    EXPECT_GT(rb->centerOfMass().z, 0.0f);
+    EXPECT_LT(rb->centerOfMass().z, 1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 10}, {0, 0, -1}, 50, Layers::Bit(7), &hit));
+    EXPECT_EQ(hit.gameObject()->name, "front");
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.transform()->gameObject(), car);
+    ASSERT_TRUE(Physics::Raycast({0, 5, -10}, {0, 0, 1}, 50, Layers::Bit(0), &hit));
+    EXPECT_EQ(hit.gameObject()->name, "back");
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
+    const float m = 4, dt = 0.02f;
+    struct Case {
+        ForceMode mode;
+        float dv;
+    } cases[] = {
+        {ForceMode::Force, 10 / m * dt},
+        {ForceMode::Acceleration, 10 * dt},
+        {ForceMode::Impulse, 10 / m},
+        {ForceMode::VelocityChange, 10},
+    };
+    for (auto& c : cases) {
+        Runtime::Reset();
+        GameObject* go = Box("b", {0, 0, 0}, {1, 1, 1});
+        Rigidbody* rb = Body(go, m, false);
+        rb->SetAngularDrag(0);
+        rb->AddForce({10, 0, 0}, c.mode);
+        Runtime::Frame(kFrame);
+        EXPECT_NEAR(rb->velocity().x, c.dv, 1e-4) << static_cast<int>(c.mode);
+        EXPECT_NEAR(go->transform().position().x, c.dv * dt, 1e-4);
+    }
+}
+
+TEST_F(PhysicsTest, DragConstraintsAndGravity) {
+    GameObject* a = Box("a", {0, 10, 0}, {1, 1, 1});
+    Rigidbody* ra = Body(a, 1);
+    ra->SetConstraints(kFreezePositionY | kFreezeRotationX | kFreezeRotationZ);
+    ra->SetDrag(2);
+    ra->SetVelocity({10, 0, 0});
+    ra->AddTorque({100, 0, 0}, ForceMode::Impulse);
+    ra->AddTorque({0, 1, 0}, ForceMode::VelocityChange);
+    Runtime::Frame(kFrame);
+    EXPECT_NEAR(ra->velocity().x, 10 * (1 - 2 * 0.02f), 1e-4);  // drag
+    EXPECT_FLOAT_EQ(a->transform().position().y, 10);           // frozen height despite gravity
+    EXPECT_FLOAT_EQ(ra->angularVelocity().x, 0);
+    EXPECT_NEAR(ra->angularVelocity().y, 1 * (1 - 0.05f * 0.02f), 1e-4);
+
+    GameObject* b = Box("b", {5, 10, 0}, {1, 1, 1});
+    Rigidbody* rbb = Body(b, 1);
+    Runtime::RunFrames(50, kFrame);  // one second of free fall
+    EXPECT_NEAR(rbb->velocity().y, -9.81f, 0.01f);
+    EXPECT_NEAR(b->transform().position().y, 10 - 0.5f * 9.81f, 0.15f);
+}
+
+TEST_F(PhysicsTest, TeleportAndKinematicBodiesFollowTheirObjects) {
+    GameObject* a = Box("a", {0, 0, 0}, {1, 1, 1});
+    Rigidbody* ra = Body(a, 1, false);
+    ra->SetVelocity({0, 0, 5});
+    Runtime::Frame(kFrame);
+    a->transform().SetPosition({100, 0, 0});  // game code moves it
+    Runtime::Frame(kFrame);
+    EXPECT_NEAR(a->transform().position().x, 100, 1e-4);
+    EXPECT_NEAR(ra->velocity().z, 5, 1e-4);  // the teleport keeps the speed
+
+    GameObject* k = Box("k", {0, 0, 10}, {1, 1, 1});
+    Rigidbody* rk = Body(k, 1);
+    rk->SetIsKinematic(true);
+    for (int i = 1; i <= 10; ++i) {
+        k->transform().SetPosition({0, 0, 10 + i * 0.1f});
+        Runtime::Frame(kFrame);
+    }
+    EXPECT_NEAR(rk->position().z, 11, 1e-4);
+    EXPECT_NEAR(k->transform().position().y, 0, 1e-6);  // no gravity on a kinematic body
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, 50, Layers::kAll, &hit));
+    EXPECT_EQ(hit.gameObject(), k);
+}
+
+TEST_F(PhysicsTest, OneEnterPerHitWithTheImpulseOfTheHit) {
+    GameObject* ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 5);
+    auto* groundRec = ground->AddComponent<Recorder>();
+    GameObject* crate;
+    Recorder* crateRec;
+    Rigidbody* rb;
+    {
+        ConstructionScope scope;
+        crate = CreateGameObject("crate");
+        crate->layer = 3;
+        crate->transform().SetPosition({0, 5.5f, 0});
+        GameObject* shell = CreateGameObject("shell", &crate->transform());
+        shell->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        rb = Body(crate, 2);
+        rb->SetConstraints(kFreezeRotation);
+        crateRec = crate->AddComponent<Recorder>();
+    }
+    auto* shellRec = crate->transform().Find("shell")->gameObject()->AddComponent<Recorder>();
+    Runtime::RunFrames(100, kFrame);  // a 5 m drop, then at rest
+
+    ASSERT_EQ(crateRec->Count("enter"), 1);
+    EXPECT_EQ(groundRec->Count("enter"), 1);
+    EXPECT_EQ(shellRec->Count("enter"), 1);  // the collider's object and the body's object both hear it
+    EXPECT_EQ(crateRec->Count("exit"), 0);
+    EXPECT_GT(crateRec->Count("stay"), 40);
+    const auto* e = crateRec->First("enter");
+    EXPECT_EQ(e->other, "ground");
+    EXPECT_EQ(e->col.layer, 5);
+    EXPECT_GE(e->col.contactCount, 1);
+    // Falling 5 m gives about 9.9 m/s; stopping 2 kg takes m·v (plus one step of gravity).
+    float v = Magnitude(e->col.relativeVelocity);
+    EXPECT_NEAR(v, std::sqrt(2 * 9.81f * 5), 0.3f);
+    EXPECT_NEAR(e->col.impulseMagnitude, 2 * v + 2 * 9.81f * 0.02f, 0.1f * 2 * v);
+    EXPECT_GT(e->col.impulse.y, 0.9f * 2 * v);  // pushes the crate up
+    const auto* ge = groundRec->First("enter");
+    EXPECT_EQ(ge->other, "shell");
+    EXPECT_LT(ge->col.impulse.y, -0.9f * 2 * v);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+    // Resting: each stay carries the weight, m·g·dt.
+    EXPECT_NEAR(crateRec->log.back().col.impulseMagnitude, 2 * 9.81f * 0.02f, 0.05f);
+
+    // Lifting it off ends the contact with one exit.
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 5, 0});
+    Runtime::RunFrames(5, kFrame);
+    EXPECT_EQ(crateRec->Count("exit"), 1);
+    EXPECT_EQ(groundRec->Count("exit"), 1);
+    EXPECT_EQ(crateRec->Count("enter"), 1);
+}
+
+TEST_F(PhysicsTest, TriggerEnterStayExit) {
+    GameObject* gate = Box("gate", {0, 0, 10}, {4, 4, 2}, 0, true);
+    auto* gateRec = gate->AddComponent<Recorder>();
+    GameObject* car = Box("car", {0, 0, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(car, 1, false);
+    auto* carRec = car->AddComponent<Recorder>();
+    rb->SetVelocity({0, 0, 10});
+    Runtime::RunFrames(150, kFrame);
+    EXPECT_EQ(gateRec->Count("tenter"), 1);
+    EXPECT_EQ(gateRec->Count("texit"), 1);
+    EXPECT_GT(gateRec->Count("tstay"), 5);
+    EXPECT_EQ(carRec->Count("tenter"), 1);
+    EXPECT_EQ(carRec->Count("texit"), 1);
+    EXPECT_EQ(gateRec->First("tenter")->other, "car");
+    EXPECT_TRUE(carRec->First("enter") == nullptr);  // a trigger never pushes
+    EXPECT_NEAR(rb->velocity().z, 10, 1e-4);
+    // Order: enter, stays, exit.
+    EXPECT_EQ(gateRec->log.front().what, "tenter");
+    EXPECT_EQ(gateRec->log.back().what, "texit");
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsBodiesPassThrough) {
+    Physics::SetGravity({0, 0, 0});
+    Physics::SetLayerCollision(3, 5, false);
+    EXPECT_FALSE(Physics::GetLayerCollision(5, 3));
+    Box("wall", {0, 0, 10}, {4, 4, 1}, 5);
+    Box("wall2", {0, 0, 30}, {4, 4, 1}, 6);
+    GameObject* ball = Box("ball", {0, 0, 0}, {1, 1, 1}, 3);
+    Rigidbody* rb = Body(ball, 1, false);
+    auto* rec = ball->AddComponent<Recorder>();
+    rb->SetVelocity({0, 0, 20});
+    Runtime::RunFrames(150, kFrame);
+    float z = ball->transform().position().z;
+    EXPECT_GT(z, 20.0f);  // through the first wall, stopped by the second
+    EXPECT_LT(z, 29.1f);
+    ASSERT_EQ(rec->Count("enter"), 1);
+    EXPECT_EQ(rec->First("enter")->other, "wall2");
+}
+
+TEST_F(PhysicsTest, FastBodiesDoNotTunnelThroughThinWalls) {
+    Physics::SetGravity({0, 0, 0});
+    struct Case {
+        Vector3 size;
+        float speed;
+    } cases[] = {{{1.8f, 1.4f, 4.5f}, 400 / 3.6f}, {{0.3f, 0.3f, 0.3f}, 400 / 3.6f}, {{1, 1, 1}, 250}};
+    for (auto& c : cases) {
+        Runtime::Reset();
+        Box("wall", {0, 0, 50}, {10, 10, 0.5f});
+        GameObject* car = Box("car", {0, 0, 0}, c.size);
+        Rigidbody* rb = Body(car, 1500, false);
+        rb->SetVelocity({0, 0, c.speed});
+        Runtime::RunFrames(60, kFrame);
+        EXPECT_LT(car->transform().position().z, 50.0f) << c.size.x << " at " << c.speed;
+        EXPECT_LT(rb->velocity().z, 1.0f);
+    }
+}
+
+TEST_F(PhysicsTest, WorldShiftMovesBodiesWithoutFalseContacts) {
+    GameObject* road = Box("road", {0, -0.5f, 0}, {20, 1, 400});
+    GameObject* box = Box("box", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(box, 10);
+    rb->SetConstraints(kFreezeRotation);
+    auto* rec = box->AddComponent<Recorder>();
+    Runtime::RunFrames(20, kFrame);
+    rb->SetVelocity({0, 0, 5});
+    Runtime::RunFrames(5, kFrame);
+    ASSERT_EQ(rec->Count("enter"), 1);
+    float zBefore = box->transform().position().z;
+    float vBefore = rb->velocity().z;
+    Physics::ShiftOrigin({&road->transform(), &box->transform()}, {0, 0, -150});
+    Runtime::RunFrames(1, kFrame);
+    EXPECT_NEAR(box->transform().position().z, zBefore - 150 + vBefore * 0.02f, 0.01f);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(rec->Count("enter"), 1);
+    EXPECT_EQ(rec->Count("exit"), 0);
+}
+
+TEST_F(PhysicsTest, DisabledBodiesAndCollidersLeaveTheWorld) {
+    GameObject* a = Box("a", {0, 0, 5}, {1, 1, 1});
+    Body(a, 1, false);
+    Box("b", {0, 0, 8}, {1, 1, 1});
+    EXPECT_EQ(Physics::BodyCount(), 1);
+    EXPECT_EQ(Physics::ColliderCount(), 2);
+    a->SetActive(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll, &hit));
+    EXPECT_EQ(hit.gameObject()->name, "b");
+    a->SetActive(true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll, &hit));
+    EXPECT_EQ(hit.gameObject(), a);
+    EXPECT_EQ(hit.rigidbody, a->GetComponent<Rigidbody>());
+    Runtime::Reset();
+    EXPECT_EQ(Physics::BodyCount(), 0);
+    EXPECT_EQ(Physics::ColliderCount(), 0);
+}
+
+}  // namespace
