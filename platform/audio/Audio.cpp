@@ -372,7 +372,11 @@ float Audio::Attenuation(RolloffMode mode, float minDistance, float maxDistance,
 }
 
 AudioListener* Audio::listener() {
-    return engine::FindObjectOfType<AudioListener>();
+    // The camera's listener rarely changes: look again only when the last one is gone or off.
+    static engine::Ref<AudioListener> cached;
+    if (AudioListener* l = cached.Get(); l && l->isActiveAndEnabled()) return l;
+    cached = engine::FindObjectOfType<AudioListener>();
+    return cached.Get();
 }
 
 }  // namespace audio

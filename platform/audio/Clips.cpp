@@ -55,20 +55,41 @@ uint32_t Hash(std::string_view s) {
     return h;
 }
 
-float Wave(const SoundLayer& l, double phase, Noise& noise) {
+enum class WaveKind { Sine, Square, Saw, Triangle, Noise, Harmonics };
+
+WaveKind KindOf(const SoundLayer& l, const std::string& sound) {
+    if (!l.harmonics.empty()) return WaveKind::Harmonics;
+    if (l.wave == "sine") return WaveKind::Sine;
+    if (l.wave == "square") return WaveKind::Square;
+    if (l.wave == "saw") return WaveKind::Saw;
+    if (l.wave == "triangle") return WaveKind::Triangle;
+    if (l.wave == "noise") return WaveKind::Noise;
+    engine::Log::Error("audio: sound '" + sound + "': unknown wave '" + l.wave + "'");
+    return WaveKind::Sine;
+}
+
+float Wave(WaveKind kind, const SoundLayer& l, double phase, Noise& noise) {
     double p = phase - std::floor(phase);
-    if (!l.harmonics.empty()) {
-        double sum = 0, norm = 0;
-        for (size_t k = 0; k < l.harmonics.size(); ++k) {
-            sum += l.harmonics[k] * std::sin(kTwoPi * static_cast<double>(k + 1) * p);
-            norm += std::fabs(l.harmonics[k]);
+    switch (kind) {
+        case WaveKind::Harmonics: {
+            double sum = 0, norm = 0;
+            for (size_t k = 0; k < l.harmonics.size(); ++k) {
+                sum += l.harmonics[k] * std::sin(kTwoPi * static_cast<double>(k + 1) * p);
+                norm += std::fabs(l.harmonics[k]);
+            }
+            return norm > 0 ? static_cast<float>(sum / norm) : 0.0f;
         }
-        return norm > 0 ? static_cast<float>(sum / norm) : 0.0f;
+        case WaveKind::Square:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case WaveKind::Saw:
+            return static_cast<float>(2 * p - 1);
+        case WaveKind::Triangle:
+            return static_cast<float>(4 * std::fabs(p - 0.5) - 1);
+        case WaveKind::Noise:
+            return noise.Next();
+        case WaveKind::Sine:
+            break;
     }
-    if (l.wave == "square") return p < 0.5 ? 1.0f : -1.0f;
-    if (l.wave == "saw") return static_cast<float>(2 * p - 1);
-    if (l.wave == "triangle") return static_cast<float>(4 * std::fabs(p - 0.5) - 1);
-    if (l.wave == "noise") return noise.Next();
     return static_cast<float>(std::sin(kTwoPi * p));
 }
 
@@ -133,10 +154,14 @@ void LowPass(std::vector<float>& buf, const SoundLayer& l, bool loop) {
     const size_t n = buf.size();
     std::vector<float> src = buf;
     for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+        float a = 0;
         for (size_t i = 0; i < n; ++i) {
-            double k = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0;
-            double fc = l.cutoffEnd > 0 ? l.cutoff * std::pow(l.cutoffEnd / l.cutoff, k) : l.cutoff;
-            float a = static_cast<float>(1 - std::exp(-kTwoPi * std::min(fc, kRate * 0.45) / kRate));
+            // A sweeping cutoff moves in small steps; 64 samples is well under a millisecond and a half.
+            if (i % 64 == 0) {
+                double k = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0;
+                double fc = l.cutoffEnd > 0 ? l.cutoff * std::pow(l.cutoffEnd / l.cutoff, k) : l.cutoff;
+                a = static_cast<float>(1 - std::exp(-kTwoPi * std::min(fc, kRate * 0.45) / kRate));
+            }
             y1 += a * (src[i] - y1);
             y2 += a * (y1 - y2);
             if (pass == 1) buf[i] = y2;
@@ -172,7 +197,10 @@ void RenderLayer(const SoundDefinition& def, size_t index, std::vector<float>& o
     dur = static_cast<double>(n) / kRate;
     std::vector<float> buf(n, 0.0f);
     Noise noise(Hash(def.name) + static_cast<uint32_t>(index) * 7919u);
-    const bool engine = l.kind == "engine";
+    const bool isEngine = l.kind == "engine";
+    if (!isEngine && l.kind != "tone" && l.kind != "chord" && l.kind != "sequence")
+        engine::Log::Error("audio: sound '" + def.name + "': unknown layer kind '" + l.kind + "'");
+    const WaveKind wave = KindOf(l, def.name);
     const double vibRate = Rate(l.vibratoRate, def), tremRate = Rate(l.tremoloRate, def);
 
     for (const Note& note : Notes(l, dur, def.name)) {
@@ -190,15 +218,15 @@ void RenderLayer(const SoundDefinition& def, size_t index, std::vector<float>& o
             if (l.vibratoDepth > 0) f *= 1 + l.vibratoDepth * std::sin(kTwoPi * vibRate * tAbs);
             phase += f / kRate;
             float v;
-            if (engine) {
+            if (isEngine) {
                 // Uneven firing: every other stroke a little weaker, with rumble riding on the pulse.
                 firing += f * 0.5 / kRate;
-                float pulse = Wave(l, phase, noise);
+                float pulse = Wave(wave, l, phase, noise);
                 float lump = static_cast<float>(0.8 + 0.2 * std::sin(kTwoPi * firing));
                 float rumble = l.rumble * noise.Next() * (0.6f + 0.4f * std::fabs(pulse));
                 v = (pulse * (1 - l.rumble * 0.5f) + rumble) * lump;
             } else {
-                v = Wave(l, phase, noise);
+                v = Wave(wave, l, phase, noise);
             }
             if (l.tremoloDepth > 0)
                 v *=
@@ -281,6 +309,10 @@ std::vector<std::string> Clips::Names() {
     if (const SoundBank* bank = Bank(lib))
         for (auto& d : bank->sounds) out.push_back(d.name);
     return out;
+}
+
+void Clips::Preload() {
+    for (const auto& name : Names()) Get(name);
 }
 
 void Clips::Unload() {

@@ -11,10 +11,10 @@
 // release), a low-pass cutoff (sweeping to cutoffEnd), vibrato and tremolo. Looping clips round
 // every rate to whole cycles of the clip so the loop point is seamless.
 //
-// Names the game uses: engine_idle, engine_low, engine_high (loops; the car sets the source's pitch
-// from its RPM), horn, siren, bomb_beep, click, whoosh, crash, near_miss, count_tick,
-// countdown_beep, countdown_go, nitro, win, lose, coin, explosion, slide, music_menu, music_race,
-// music_race_2 (loops).
+// Names the game uses: engine_idle, engine_low, engine_high (loops of a four-cylinder recorded at
+// 1080, 1800 and 3300 rpm: the car plays them at pitch = rpm / recorded rpm), horn, siren, bomb_beep, click,
+// whoosh, crash, near_miss, count_tick, countdown_beep, countdown_go, nitro, win, lose, coin, explosion,
+// slide, music_menu, music_race, music_race_2 (loops).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +67,8 @@ class Clips {
   public:
     // The clip of that name, synthesised once; null (with one log line per name) when unknown.
     static AudioClipPtr Get(std::string_view name);
+    // Synthesises every clip now (about a quarter of a second), so a race never waits on one.
+    static void Preload();
     // Every defined name, in file order.
     static std::vector<std::string> Names();
     static const SoundDefinition* Definition(std::string_view name);

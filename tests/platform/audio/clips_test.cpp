@@ -96,6 +96,14 @@ TEST(AudioClips, LayersFollowTheirDefinition) {
     EXPECT_NEAR(during, 0.5f, 0.01f);
     EXPECT_EQ(after, 0);
 
+    // A misspelt wave or kind is named in the log rather than quietly played as something else.
+    engine::LogCapture log;
+    def.layers[0].wave = "sqaure";
+    def.layers[0].kind = "tones";
+    Clips::Synthesise(def);
+    EXPECT_TRUE(log.Contains("unknown wave 'sqaure'")) << log.Text();
+    EXPECT_TRUE(log.Contains("unknown layer kind 'tones'")) << log.Text();
+
     std::string error;
     SoundBank bank;
     EXPECT_FALSE(
