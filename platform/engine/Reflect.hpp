@@ -5,6 +5,7 @@
 // every error names the field's path ("levels[3].distance") and the reason.
 #include <array>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -119,6 +120,10 @@ struct IsStdArray : std::false_type {};
 template <class T, size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
 template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
 struct IsStringMap : std::false_type {};
 template <class T>
 struct IsStringMap<std::map<std::string, T>> : std::true_type {};
@@ -126,6 +131,9 @@ struct IsStringMap<std::map<std::string, T>> : std::true_type {};
 std::string TypeName(const Json& j);
 [[noreturn]] void Fail(const std::string& path, const std::string& reason);
 void ReadFloats(const Json& j, float* out, int n, const std::string& path);
+// Another settings asset named by its path (defined with Resources, which loads and shares it).
+template <class T>
+std::shared_ptr<T> LoadReferencedAsset(const std::string& assetPath);
 
 template <class T>
 void Read(const Json& j, T& out, const std::string& path);
@@ -191,6 +199,19 @@ void Read(const Json& j, T& out, const std::string& path) {
         } else {
             typename T::value_type v{};
             Read(j, v, path);
+            out = std::move(v);
+        }
+    } else if constexpr (IsSharedPtr<T>::value) {
+        // A reference to another asset: its path ("Traffic/City"), an inline object, or null.
+        using Element = typename T::element_type;
+        if (j.is_null()) {
+            out.reset();
+        } else if (j.is_string()) {
+            out = LoadReferencedAsset<Element>(j.get<std::string>());
+            if (!out) Fail(path, "no asset '" + j.get<std::string>() + "' (missing or malformed)");
+        } else {
+            auto v = std::make_shared<Element>();
+            Read(j, *v, path);
             out = std::move(v);
         }
     } else if constexpr (IsVector<T>::value) {

@@ -112,4 +112,8 @@ T* Prefab::GetComponent() const {
     GameObject* go = Peek();
     return go ? go->GetComponent<T>() : nullptr;
 }
+template <class T>
+std::shared_ptr<T> json_io::LoadReferencedAsset(const std::string& assetPath) {
+    return Resources::Load<T>(assetPath);
+}
 }  // namespace engine

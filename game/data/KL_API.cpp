@@ -1,0 +1,161 @@
+#include "game/data/KL_API.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "game/data/KL_Consts.hpp"
+#include "game/data/KL_PlayerCars.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+
+using prefs::PlayerPrefs;
+
+namespace {
+constexpr const char* kCurrency = "Currency";
+constexpr int kStartingCurrency = 200;
+constexpr const char* kExtraTime = "extraTimeCount";
+
+// Sums of stored counters stay inside the int range instead of wrapping.
+int SaturatingAdd(int a, int b) {
+    int64_t s = static_cast<int64_t>(a) + static_cast<int64_t>(b);
+    if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(s);
+}
+
+// The stored-key prefix of catalogue car i; false for an index the catalogue lacks, so a stale
+// stored index reads as "not owned, nothing rented" and writes nothing.
+bool CarKey(int index, const char* suffix, std::string& key) {
+    KL_PlayerCars* catalogue = KL_PlayerCars::Instance();
+    if (!catalogue || index < 0 || index >= static_cast<int>(catalogue->cars.size())) return false;
+    key = catalogue->cars[static_cast<size_t>(index)].playerCar + suffix;
+    return true;
+}
+
+void RaiseCoinsChanged() {
+    if (!KL_API::OnPlayerCoinsChanged.Empty()) KL_API::OnPlayerCoinsChanged.Raise();
+}
+}  // namespace
+
+int KL_API::GetCurrency() {
+    return PlayerPrefs::GetInt(kCurrency, kStartingCurrency);
+}
+
+void KL_API::ConsumeCurrency(int consume) {
+    int64_t v = static_cast<int64_t>(GetCurrency()) - static_cast<int64_t>(consume);
+    if (v < std::numeric_limits<int>::min()) v = std::numeric_limits<int>::min();
+    if (v > std::numeric_limits<int>::max()) v = std::numeric_limits<int>::max();
+    PlayerPrefs::SetInt(kCurrency, static_cast<int>(v));
+    RaiseCoinsChanged();
+}
+
+void KL_API::AddCurrency(int add) {
+    PlayerPrefs::SetInt(kCurrency, SaturatingAdd(add, GetCurrency()));
+    RaiseCoinsChanged();
+}
+
+std::vector<int> KL_API::UnlockedVehicles() {
+    std::vector<int> owned;
+    KL_PlayerCars* catalogue = KL_PlayerCars::Instance();
+    if (!catalogue) return owned;
+    for (size_t i = 0; i < catalogue->cars.size(); ++i)
+        if (PlayerPrefs::HasKey(catalogue->cars[i].playerCar + "Owned")) owned.push_back(static_cast<int>(i));
+    return owned;
+}
+
+void KL_API::UnlockVehice(int index) {
+    std::string key;
+    if (CarKey(index, "Owned", key)) PlayerPrefs::SetInt(key, 1);
+}
+
+void KL_API::RentVehicle(int index, int drivesAmount) {
+    std::string key;
+    if (CarKey(index, "Rented", key))
+        PlayerPrefs::SetInt(key, SaturatingAdd(drivesAmount, PlayerPrefs::GetInt(key, 0)));
+}
+
+bool KL_API::UseRentedVehicle(int index) {
+    std::string key;
+    if (!CarKey(index, "Rented", key)) return false;
+    int a = PlayerPrefs::GetInt(key, 0);
+    if (a > 0) PlayerPrefs::SetInt(key, a - 1);
+    return a > 0;
+}
+
+int KL_API::GetAvailableRentsVehicle(int index) {
+    std::string key;
+    return CarKey(index, "Rented", key) ? PlayerPrefs::GetInt(key, 0) : 0;
+}
+
+void KL_API::WatchRvForVehicle(int index) {
+    std::string key;
+    if (CarKey(index, "RVS", key)) PlayerPrefs::SetInt(key, SaturatingAdd(PlayerPrefs::GetInt(key, 0), 1));
+}
+
+int KL_API::GetWatchedRvsForVehicle(int index) {
+    std::string key;
+    return CarKey(index, "RVS", key) ? PlayerPrefs::GetInt(key, 0) : 0;
+}
+
+void KL_API::LockVehice(int index) {
+    std::string key;
+    if (CarKey(index, "Owned", key)) PlayerPrefs::DeleteKey(key);
+}
+
+bool KL_API::OwnedVehicle(int index) {
+    std::string key;
+    return CarKey(index, "Owned", key) && PlayerPrefs::HasKey(key);
+}
+
+void KL_API::SaveHighScores(std::span<const int> scores) {
+    if (scores.size() < 4) return;
+    PlayerPrefs::SetInt("bestScoreOneWay", scores[0]);
+    PlayerPrefs::SetInt("bestScoreTwoWay", scores[1]);
+    PlayerPrefs::SetInt("bestScoreTimeAttack", scores[2]);
+    PlayerPrefs::SetInt("bestScoreBomb", scores[3]);
+}
+
+std::array<int, 4> KL_API::GetHighScores() {
+    return {PlayerPrefs::GetInt("bestScoreOneWay", 0), PlayerPrefs::GetInt("bestScoreTwoWay", 0),
+            PlayerPrefs::GetInt("bestScoreTimeAttack", 0), PlayerPrefs::GetInt("bestScoreBomb", 0)};
+}
+
+void KL_API::AddExtraTime() {
+    PlayerPrefs::SetInt(kExtraTime, SaturatingAdd(GetExtraTimeCount(), 1));
+}
+
+int KL_API::GetExtraTimeCount() {
+    return PlayerPrefs::GetInt(kExtraTime, 0);
+}
+
+bool KL_API::UseExtraTime() {
+    int c = GetExtraTimeCount();
+    if (c > 0) PlayerPrefs::SetInt(kExtraTime, GetExtraTimeCount() - 1);
+    return c > 0;
+}
+
+void KL_API::AddNOS(int count) {
+    PlayerPrefs::SetInt(KL_Consts::NITOROS_COUNT, SaturatingAdd(count, GetNOSCount()));
+}
+
+int KL_API::GetNOSCount() {
+    return PlayerPrefs::GetInt(KL_Consts::NITOROS_COUNT, KL_Consts::NITROS_START);
+}
+
+bool KL_API::UseNOS() {
+    int c = GetNOSCount();
+    if (c > 0) PlayerPrefs::SetInt(KL_Consts::NITOROS_COUNT, GetNOSCount() - 1);
+    return c > 0;
+}
+
+void KL_API::SetEndlessMode(bool isEndless) {
+    PlayerPrefs::SetInt(KL_Consts::IS_LEVEL_NODE, isEndless ? 1 : 0);
+}
+
+bool KL_API::IsEndlessMode() {
+    return PlayerPrefs::GetInt(KL_Consts::IS_LEVEL_NODE, 0) != 0;
+}
+
+float KL_API::GetSoundVolume() {
+    return PlayerPrefs::GetFloat(KL_Consts::SOUND_VOLUME, 1.0f);
+}
