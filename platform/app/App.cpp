@@ -13,6 +13,7 @@
 #include "platform/app/Presentation.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/services/Analytics.hpp"
 
 namespace app {
 namespace {
@@ -130,6 +131,7 @@ int App::Run(int argc, char** argv) {
         return 1;
     }
     Presentation::SetDataDir(dataDir);
+    services::SetServicesDataDir(dataDir);
     if (opts->seed) engine::Random::InitState(*opts->seed);
     g_headless = opts->headless;
     g_quit = false;
