@@ -1,0 +1,70 @@
+#pragma once
+// What the frame builder hands a drawing backend. Internal to the renderer.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Mesh.hpp"
+
+namespace render {
+
+class ParticleSystem;
+
+struct ViewData {
+    Matrix4 view{1}, proj{1}, viewProj{1};
+    Vector3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    int px = 0, py = 0, pw = 1, ph = 1;  // pixels
+    ClearFlags clear = ClearFlags::Skybox;
+    Color clearColor;
+};
+
+struct LightData {
+    static constexpr int kMax = 8;
+    Vector3 sunDirection{0, -1, 0};  // the way sunlight travels
+    Color sunColor{0, 0, 0, 1};      // times intensity
+    int count = 0;
+    Vector3 position[kMax];
+    float range[kMax] = {};
+    Color color[kMax];  // times intensity
+    bool spot[kMax] = {};
+    Vector3 direction[kMax];
+    float cosOuter[kMax] = {}, cosInner[kMax] = {};
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Matrix4 model{1};
+    float distance = 0;
+};
+
+// A flat quad: four corners and one colour; the sprite shader fades it to a soft disc.
+struct Sprite {
+    Vector3 corner[4];
+    Color color;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::string Name() const = 0;
+    virtual void BeginFrame(int /*w*/, int /*h*/) {}
+    virtual void ClearScreen(const Color&) {}
+    virtual void BeginView(const ViewData&, const LightData&) {}
+    virtual void DrawMesh(const DrawItem&) {}
+    virtual void DrawSprites(const std::vector<Sprite>&, BlendMode) {}
+    virtual void EndFrame() {}
+    virtual bool ReadPixels(std::vector<unsigned char>&, int&, int&) { return false; }
+};
+
+class NullBackend : public Backend {
+public:
+    std::string Name() const override { return "null"; }
+};
+
+// Null when GL could not start (the reason goes to the log).
+Backend* CreateGlBackend();
+
+}  // namespace render

@@ -1,0 +1,570 @@
+// The OpenGL 3.3 core backend: flat-shaded meshes with a sun, a few point/spot lights, fog and
+// emission; soft sprites for particles and blob shadows; a gradient sky.
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <memory>
+#include <unordered_set>
+
+#include "platform/engine/Log.hpp"
+#include "platform/render/Backend.hpp"
+#include "platform/render/RenderSettings.hpp"
+
+namespace render {
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGlow;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vGlow;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+    vGlow = aGlow;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vGlow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColor[8];
+uniform vec4 uLightDir[8];
+uniform float uLightInner[8];
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+    // Vertex alpha says how much of the material's colour a surface takes (paint vs glass).
+    vec3 albedo = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
+    vec3 col = albedo;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+        vec3 l = -uSunDir;
+        float nd = max(dot(n, l), 0.0);
+        light += uSunColor * nd;
+        vec3 v = normalize(uCameraPos - vWorld);
+        float spec = nd > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.4 : 0.0;
+        vec3 extra = uSunColor * spec * (0.25 + 0.75 * vColor.a);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            vec3 dl = d / max(dist, 1e-4);
+            float r = uLightPos[i].w;
+            float att = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+            att *= att;
+            if (uLightColor[i].w > 1.5)
+                att *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-dl, uLightDir[i].xyz));
+            light += uLightColor[i].rgb * att * (0.15 + 0.85 * max(dot(n, dl), 0.0));
+        }
+        col = albedo * light + extra;
+    }
+    col += uEmission * vGlow;
+    float dist = length(uCameraPos - vWorld);
+    float f = 1.0;
+    if (uFog.x > 0.5 && uFog.x < 1.5) f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+    else if (uFog.x > 1.5 && uFog.x < 2.5) f = exp(-uFog.w * dist);
+    else if (uFog.x > 2.5) { float t = uFog.w * dist; f = exp(-t * t); }
+    oColor = vec4(mix(uFogColor, col, f), uColor.a);
+}
+)";
+
+const char* kSpriteVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+    float r = length(vUv);
+    float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
+    if (a <= 0.002) discard;
+    float dist = length(uCameraPos - vWorld);
+    float f = 1.0;
+    if (uFog.x > 0.5 && uFog.x < 1.5) f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+    else if (uFog.x > 1.5 && uFog.x < 2.5) f = exp(-uFog.w * dist);
+    else if (uFog.x > 2.5) { float t = uFog.w * dist; f = exp(-t * t); }
+    oColor = vec4(mix(uFogColor, vColor.rgb, f), a);
+}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 oColor;
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
+    float t = smoothstep(-0.05, 0.45, dir.y);
+    vec3 col = mix(uHorizon, uSky, t);
+    float s = max(dot(dir, -uSunDir), 0.0);
+    col += uSunColor * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.12);
+    oColor = vec4(col, 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string& err) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        err = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& err) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, err);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, err);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        err = log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuVertex {
+    float pos[3];
+    float normal[3];
+    float color[4];
+    float glow;
+};
+
+struct SpriteVertex {
+    float pos[3];
+    float uv[2];
+    float color[4];
+};
+
+std::unordered_set<const Mesh*>& Uploaded() {
+    static std::unordered_set<const Mesh*> s;
+    return s;
+}
+
+void ReleaseMesh(const Mesh& m) {
+    if (m.gpu.vao) glDeleteVertexArrays(1, &m.gpu.vao);
+    if (m.gpu.vbo) glDeleteBuffers(1, &m.gpu.vbo);
+    if (m.gpu.ibo) glDeleteBuffers(1, &m.gpu.ibo);
+    m.gpu = Mesh::Gpu();
+    Uploaded().erase(&m);
+}
+
+class GlBackend : public Backend {
+public:
+    bool Init() {
+        std::string err;
+        mesh_ = Link(kMeshVs, kMeshFs, err);
+        if (mesh_) sprite_ = Link(kSpriteVs, kSpriteFs, err);
+        if (sprite_) sky_ = Link(kSkyVs, kSkyFs, err);
+        if (!sky_) {
+            engine::Log::Error("Renderer: shader build failed: " + err);
+            return false;
+        }
+        glGenVertexArrays(1, &skyVao_);
+        glGenVertexArrays(1, &spriteVao_);
+        glGenBuffers(1, &spriteVbo_);
+        glGenBuffers(1, &spriteIbo_);
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, pos));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+        glBindVertexArray(0);
+        Locate();
+        SetMeshReleaseHook(&ReleaseMesh);
+        return true;
+    }
+
+    ~GlBackend() override {
+        SetMeshReleaseHook(nullptr);
+        auto meshes = Uploaded();
+        for (const Mesh* m : meshes) ReleaseMesh(*m);
+        if (mesh_) glDeleteProgram(mesh_);
+        if (sprite_) glDeleteProgram(sprite_);
+        if (sky_) glDeleteProgram(sky_);
+        if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+        if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+        if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
+        if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
+    }
+
+    std::string Name() const override { return "OpenGL 3.3"; }
+
+    void BeginFrame(int w, int h) override {
+        width_ = w;
+        height_ = h;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, w, h);
+    }
+
+    void ClearScreen(const Color& c) override {
+        glClearColor(c.r, c.g, c.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void BeginView(const ViewData& v, const LightData& l) override {
+        view_ = v;
+        glViewport(v.px, v.py, v.pw, v.ph);
+        glScissor(v.px, v.py, v.pw, v.ph);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        switch (v.clear) {
+            case ClearFlags::SolidColor:
+                glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case ClearFlags::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawSky(v, l);
+                break;
+            case ClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case ClearFlags::Nothing:
+                break;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Faces point out by the right-hand rule; with +x on the right of a left-handed world they
+        // wind clockwise on screen.
+        glFrontFace(GL_CW);
+
+        glUseProgram(mesh_);
+        glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        const Color& a = RenderSettings::ambientLight;
+        glUniform3f(u_.ambient, a.r, a.g, a.b);
+        glUniform3f(u_.sunDir, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
+        glUniform3f(u_.sunColor, l.sunColor.r, l.sunColor.g, l.sunColor.b);
+        glUniform1i(u_.lightCount, l.count);
+        float pos[4 * LightData::kMax], col[4 * LightData::kMax], dir[4 * LightData::kMax], inner[LightData::kMax];
+        for (int i = 0; i < l.count; ++i) {
+            pos[i * 4 + 0] = l.position[i].x, pos[i * 4 + 1] = l.position[i].y, pos[i * 4 + 2] = l.position[i].z;
+            pos[i * 4 + 3] = l.range[i];
+            col[i * 4 + 0] = l.color[i].r, col[i * 4 + 1] = l.color[i].g, col[i * 4 + 2] = l.color[i].b;
+            col[i * 4 + 3] = l.spot[i] ? 2.0f : 1.0f;
+            dir[i * 4 + 0] = l.direction[i].x, dir[i * 4 + 1] = l.direction[i].y, dir[i * 4 + 2] = l.direction[i].z;
+            dir[i * 4 + 3] = l.cosOuter[i];
+            inner[i] = l.cosInner[i];
+        }
+        if (l.count > 0) {
+            glUniform4fv(u_.lightPos, l.count, pos);
+            glUniform4fv(u_.lightColor, l.count, col);
+            glUniform4fv(u_.lightDir, l.count, dir);
+            glUniform1fv(u_.lightInner, l.count, inner);
+        }
+        SetCommon(u_.cameraPos, u_.fog, u_.fogColor, false);
+        glUseProgram(sprite_);
+        glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        SetCommon(su_.cameraPos, su_.fog, su_.fogColor, false);
+        glUseProgram(mesh_);
+        currentProgram_ = mesh_;
+    }
+
+    void DrawMesh(const DrawItem& item) override {
+        const Mesh& m = *item.mesh;
+        if (!Upload(m)) return;
+        if (currentProgram_ != mesh_) {
+            glUseProgram(mesh_);
+            currentProgram_ = mesh_;
+        }
+        const Material& mat = *item.material;
+        Color c = mat.color();
+        Color e = mat.emissionColor();
+        float es = mat.emissionStrength();
+        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &item.model[0][0]);
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, &nm[0][0]);
+        glUniform4f(u_.color, c.r, c.g, c.b, c.a);
+        glUniform3f(u_.emission, e.r * es, e.g * es, e.b * es);
+        glUniform1i(u_.unlit, mat.unlit ? 1 : 0);
+        bool additive = mat.blend == BlendMode::Additive;
+        SetCommon(u_.cameraPos, u_.fog, u_.fogColor, additive);
+        if (mat.transparent()) {
+            glEnable(GL_BLEND);
+            if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        if (mat.noDepthTest) glDisable(GL_DEPTH_TEST);
+        if (additive) glDisable(GL_CULL_FACE);
+        bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+        if (mirrored) glFrontFace(GL_CCW);
+        glBindVertexArray(m.gpu.vao);
+        if (m.glow.empty()) glVertexAttrib1f(3, 1.0f);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
+        if (mirrored) glFrontFace(GL_CW);
+        if (additive) glEnable(GL_CULL_FACE);
+        if (mat.noDepthTest) glEnable(GL_DEPTH_TEST);
+    }
+
+    void DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend) override {
+        if (sprites.empty()) return;
+        verts_.clear();
+        idx_.clear();
+        static const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const Sprite& s : sprites) {
+            GLuint base = static_cast<GLuint>(verts_.size());
+            for (int k = 0; k < 4; ++k)
+                verts_.push_back({{s.corner[k].x, s.corner[k].y, s.corner[k].z},
+                                  {uv[k][0], uv[k][1]},
+                                  {s.color.r, s.color.g, s.color.b, s.color.a}});
+            idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        glUseProgram(sprite_);
+        currentProgram_ = sprite_;
+        SetCommon(su_.cameraPos, su_.fog, su_.fogColor, blend == BlendMode::Additive);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(SpriteVertex)), verts_.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(GLuint)), idx_.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_INT, nullptr);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void EndFrame() override {
+        // Leave a plain state for the UI pass that follows.
+        glBindVertexArray(0);
+        glUseProgram(0);
+        currentProgram_ = 0;
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glViewport(0, 0, width_, height_);
+    }
+
+    bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) override {
+        w = width_;
+        h = height_;
+        if (w <= 0 || h <= 0) return false;
+        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        rgb.resize(static_cast<size_t>(w) * h * 3);
+        // GL rows start at the bottom; images start at the top.
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* src = &rgba[static_cast<size_t>(h - 1 - y) * w * 4];
+            unsigned char* dst = &rgb[static_cast<size_t>(y) * w * 3];
+            for (int x = 0; x < w; ++x) {
+                dst[x * 3 + 0] = src[x * 4 + 0];
+                dst[x * 3 + 1] = src[x * 4 + 1];
+                dst[x * 3 + 2] = src[x * 4 + 2];
+            }
+        }
+        return glGetError() == GL_NO_ERROR;
+    }
+
+private:
+    struct MeshUniforms {
+        GLint model, viewProj, normalMat, color, emission, unlit, ambient, sunDir, sunColor, lightCount, lightPos,
+            lightColor, lightDir, lightInner, cameraPos, fog, fogColor;
+    } u_{};
+    struct SpriteUniforms {
+        GLint viewProj, cameraPos, fog, fogColor;
+    } su_{};
+    struct SkyUniforms {
+        GLint invViewProj, cameraPos, sky, horizon, sunDir, sunColor;
+    } ku_{};
+
+    void Locate() {
+        auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+        u_ = {L(mesh_, "uModel"),       L(mesh_, "uViewProj"),   L(mesh_, "uNormalMat"), L(mesh_, "uColor"),
+              L(mesh_, "uEmission"),    L(mesh_, "uUnlit"),      L(mesh_, "uAmbient"),   L(mesh_, "uSunDir"),
+              L(mesh_, "uSunColor"),    L(mesh_, "uLightCount"), L(mesh_, "uLightPos"),  L(mesh_, "uLightColor"),
+              L(mesh_, "uLightDir"),    L(mesh_, "uLightInner"), L(mesh_, "uCameraPos"), L(mesh_, "uFog"),
+              L(mesh_, "uFogColor")};
+        su_ = {L(sprite_, "uViewProj"), L(sprite_, "uCameraPos"), L(sprite_, "uFog"), L(sprite_, "uFogColor")};
+        ku_ = {L(sky_, "uInvViewProj"), L(sky_, "uCameraPos"), L(sky_, "uSky"),
+               L(sky_, "uHorizon"),     L(sky_, "uSunDir"),    L(sky_, "uSunColor")};
+    }
+
+    // Fog and eye position; additive draws fade to black so they vanish into the fog.
+    void SetCommon(GLint cameraPos, GLint fog, GLint fogColor, bool additive) {
+        glUniform3f(cameraPos, view_.position.x, view_.position.y, view_.position.z);
+        float mode = 0;
+        if (RenderSettings::fog) {
+            switch (RenderSettings::fogMode) {
+                case FogMode::Linear: mode = 1; break;
+                case FogMode::Exponential: mode = 2; break;
+                case FogMode::ExponentialSquared: mode = 3; break;
+            }
+        }
+        glUniform4f(fog, mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                    RenderSettings::fogDensity);
+        const Color& fc = additive ? Color(0, 0, 0, 1) : RenderSettings::fogColor;
+        glUniform3f(fogColor, fc.r, fc.g, fc.b);
+    }
+
+    void DrawSky(const ViewData& v, const LightData& l) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky_);
+        Matrix4 inv = glm::inverse(v.viewProj);
+        glUniformMatrix4fv(ku_.invViewProj, 1, GL_FALSE, &inv[0][0]);
+        glUniform3f(ku_.cameraPos, v.position.x, v.position.y, v.position.z);
+        const Color& sky = RenderSettings::skyColor;
+        const Color& hor = RenderSettings::fog ? RenderSettings::fogColor : RenderSettings::skyColor;
+        glUniform3f(ku_.sky, sky.r, sky.g, sky.b);
+        glUniform3f(ku_.horizon, hor.r, hor.g, hor.b);
+        glUniform3f(ku_.sunDir, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
+        glUniform3f(ku_.sunColor, l.sunColor.r, l.sunColor.g, l.sunColor.b);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    bool Upload(const Mesh& m) {
+        if (m.gpu.vao && m.gpu.version == m.version()) return true;
+        if (m.vertices.empty() || m.indices.empty()) return false;
+        std::vector<GpuVertex> v(m.vertices.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            const Vector3& p = m.vertices[i];
+            Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
+            Color c = i < m.colors.size() ? m.colors[i] : Color::White();
+            v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, i < m.glow.size() ? m.glow[i] : 1.0f};
+        }
+        if (!m.gpu.vao) {
+            glGenVertexArrays(1, &m.gpu.vao);
+            glGenBuffers(1, &m.gpu.vbo);
+            glGenBuffers(1, &m.gpu.ibo);
+            Uploaded().insert(&m);
+        }
+        glBindVertexArray(m.gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GpuVertex)), v.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                     m.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, pos));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, color));
+        // Meshes without glow data glow all over (a constant attribute of 1).
+        if (m.glow.empty()) glDisableVertexAttribArray(3);
+        else {
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, glow));
+        }
+        m.gpu.version = m.version();
+        return true;
+    }
+
+    GLuint mesh_ = 0, sprite_ = 0, sky_ = 0;
+    GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+    GLuint currentProgram_ = 0;
+    int width_ = 0, height_ = 0;
+    ViewData view_;
+    std::vector<SpriteVertex> verts_;
+    std::vector<GLuint> idx_;
+};
+
+}  // namespace
+
+Backend* CreateGlBackend() {
+    auto b = std::make_unique<GlBackend>();
+    if (!b->Init()) return nullptr;
+    return b.release();
+}
+
+}  // namespace render

@@ -1,0 +1,363 @@
+#include "platform/render/Graphics.hpp"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Runtime.hpp"
+#include "platform/render/Backend.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/Quality.hpp"
+#include "platform/render/RenderSettings.hpp"
+#include "platform/render/Renderer.hpp"
+
+namespace render {
+namespace {
+
+class RenderSystem : public engine::System {
+public:
+    int Order() const override { return 100; }
+    void Render() override { Graphics::Render(); }
+};
+
+struct State {
+    bool initialized = false;
+    SDL_Window* window = nullptr;
+    int width = 1280, height = 720;
+    std::unique_ptr<Backend> backend;
+    RenderSystem system;
+    FrameStats stats;
+    bool drewFrame = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        for (int i = 0; i < 3; ++i) {
+            glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+            glm::vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+            planes[i * 2] = row3 + row;
+            planes[i * 2 + 1] = row3 - row;
+        }
+    }
+    bool Sees(const Bounds& b) const {
+        for (auto& p : planes) {
+            Vector3 n(p);
+            float d = glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents);
+            if (d < 0) return false;
+        }
+        return true;
+    }
+};
+
+float DistanceToBox(const Vector3& p, const Bounds& b) {
+    Vector3 d = glm::max(glm::abs(p - b.center) - b.extents, Vector3(0));
+    return glm::length(d);
+}
+
+LightData GatherLights(const Vector3& eye, float reach) {
+    LightData out;
+    const Light* sun = nullptr;
+    struct Cand {
+        const Light* l;
+        float score;
+    };
+    std::vector<Cand> cands;
+    for (const Light* l : Light::All()) {
+        if (!l->isShining()) continue;
+        if (l->type == LightType::Directional) {
+            if (!sun || l->intensity > sun->intensity) sun = l;
+            continue;
+        }
+        Vector3 p = l->gameObject()->transform().position();
+        float d = glm::length(p - eye);
+        if (l->range <= 0 || d - l->range > reach) continue;
+        cands.push_back({l, l->intensity * l->range * l->range / (d * d + 1.0f)});
+    }
+    if (sun) {
+        out.sunDirection = glm::normalize(sun->gameObject()->transform().forward());
+        out.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+    }
+    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.score > b.score; });
+    int maxLights = std::clamp(Quality::Current().maxPixelLights, 0, LightData::kMax);
+    for (const Cand& c : cands) {
+        if (out.count >= maxLights) break;
+        const Light* l = c.l;
+        int i = out.count++;
+        const auto& t = l->gameObject()->transform();
+        out.position[i] = t.position();
+        out.range[i] = l->range;
+        out.color[i] = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        out.spot[i] = l->type == LightType::Spot;
+        out.direction[i] = glm::normalize(t.forward());
+        float outer = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f;
+        float inner = l->innerSpotAngle > 0 ? std::min(l->innerSpotAngle * 0.5f, outer) : outer * 0.6f;
+        out.cosOuter[i] = std::cos(outer * engine::kDeg2Rad);
+        out.cosInner[i] = std::cos(inner * engine::kDeg2Rad);
+        if (out.cosInner[i] <= out.cosOuter[i]) out.cosInner[i] = out.cosOuter[i] + 1e-3f;
+    }
+    return out;
+}
+
+const Material& DefaultMaterial() {
+    static Material m("Default");
+    return m;
+}
+
+// Soft shadow under cars and props (not under roads, buildings or anything large).
+bool BlobFor(const MeshRenderer& r, const Bounds& wb, Sprite& out) {
+    Vector3 size = wb.size();
+    if (size.x > 15 || size.z > 15 || size.y > 6 || size.y < 0.05f) return false;
+    float ground = 0.02f;
+    float lift = wb.min().y - ground;
+    if (lift < -0.1f) return false;
+    float fade = std::clamp(1.0f - lift / 3.0f, 0.0f, 1.0f);
+    if (fade <= 0) return false;
+    const auto& t = r.gameObject()->transform();
+    Vector3 f = t.forward();
+    f.y = 0;
+    if (glm::dot(f, f) < 1e-6f) f = Vector3(0, 0, 1);
+    f = glm::normalize(f);
+    Vector3 rgt(f.z, 0, -f.x);
+    Vector3 ls = r.mesh->bounds().extents * glm::abs(t.lossyScale());
+    float hx = ls.x * 1.25f + 0.15f, hz = ls.z * 1.15f + 0.15f;
+    Vector3 c(wb.center.x, ground, wb.center.z);
+    out.corner[0] = c - rgt * hx - f * hz;
+    out.corner[1] = c + rgt * hx - f * hz;
+    out.corner[2] = c + rgt * hx + f * hz;
+    out.corner[3] = c - rgt * hx + f * hz;
+    out.color = {0, 0, 0, 0.55f * fade};
+    return true;
+}
+
+void ParticleSprites(const ParticleSystem& ps, const ViewData& v, std::vector<Sprite>& out) {
+    for (const Particle& p : ps.particles()) {
+        Vector3 c = ps.WorldPosition(p);
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        float h = p.size * (1.0f + (ps.endSizeScale - 1.0f) * t) * 0.5f;
+        Vector3 r = v.right * h, u = v.up * h;
+        out.push_back({{c - r - u, c + r - u, c + r + u, c - r + u}, p.color});
+    }
+}
+
+}  // namespace
+
+bool FrameStats::WasVisible(const Renderer* r) const {
+    for (auto& v : visible)
+        if (v.Get() == r) return true;
+    return false;
+}
+
+bool Graphics::Initialize(SDL_Window* window, int width, int height) {
+    auto& s = S();
+    if (s.initialized) Shutdown();
+    s.window = window;
+    SetSize(width, height);
+    bool ok = true;
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        if (w > 0 && h > 0) SetSize(w, h);
+        s.backend.reset(CreateGlBackend());
+        if (!s.backend) {
+            engine::Log::Error("Renderer: OpenGL could not start; drawing nothing");
+            ok = false;
+        }
+    }
+    if (!s.backend) s.backend = std::make_unique<NullBackend>();
+    s.stats = FrameStats();
+    s.drewFrame = false;
+    s.initialized = true;
+    engine::Runtime::AddSystem(&s.system);
+    return ok;
+}
+
+void Graphics::Shutdown() {
+    auto& s = S();
+    engine::Runtime::RemoveSystem(&s.system);
+    s.backend.reset();
+    s.window = nullptr;
+    s.initialized = false;
+    s.drewFrame = false;
+    s.stats = FrameStats();
+}
+
+bool Graphics::initialized() { return S().initialized; }
+bool Graphics::headless() { return !S().window || !S().backend || S().backend->Name() == "null"; }
+std::string Graphics::backendName() { return S().backend ? S().backend->Name() : "none"; }
+int Graphics::width() { return S().width; }
+int Graphics::height() { return S().height; }
+void Graphics::SetSize(int w, int h) {
+    if (w > 0) S().width = w;
+    if (h > 0) S().height = h;
+}
+const FrameStats& Graphics::lastFrame() { return S().stats; }
+
+void Graphics::Render() {
+    auto& s = S();
+    if (!s.initialized || !s.backend) return;
+    if (s.window) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(s.window, &w, &h);
+        SetSize(w, h);
+    }
+    FrameStats stats;
+    stats.frame = s.stats.frame + 1;
+    Backend& be = *s.backend;
+    be.BeginFrame(s.width, s.height);
+    auto cameras = Camera::allCameras();
+    if (cameras.empty()) be.ClearScreen(RenderSettings::skyColor);
+
+    const QualityLevel& q = Quality::Current();
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<const Renderer*> opaqueR, transparentR;
+    std::vector<const ParticleSystem*> particleSystems;
+    std::vector<Sprite> sprites;
+    std::unordered_set<const Renderer*> seen;
+    for (Camera* cam : cameras) {
+        CameraFrameStats cs;
+        cs.camera = cam;
+        ViewData v;
+        const auto& ct = cam->gameObject()->transform();
+        v.view = cam->worldToCameraMatrix();
+        v.proj = cam->projectionMatrix();
+        v.viewProj = v.proj * v.view;
+        v.position = ct.position();
+        v.right = ct.right();
+        v.up = ct.up();
+        v.forward = ct.forward();
+        auto clampi = [](float f, int lo, int hi) { return std::clamp(static_cast<int>(std::lround(f)), lo, hi); };
+        v.px = clampi(cam->rect.x * static_cast<float>(s.width), 0, s.width);
+        v.py = clampi(cam->rect.y * static_cast<float>(s.height), 0, s.height);
+        v.pw = clampi(cam->rect.width * static_cast<float>(s.width), 0, s.width - v.px);
+        v.ph = clampi(cam->rect.height * static_cast<float>(s.height), 0, s.height - v.py);
+        v.clear = cam->clearFlags;
+        v.clearColor = cam->backgroundColor;
+        if (v.pw <= 0 || v.ph <= 0) {
+            stats.cameras.push_back(std::move(cs));
+            continue;
+        }
+        float reach = std::max(cam->nearClipPlane + 0.01f, cam->farClipPlane) * std::max(0.05f, q.drawDistanceScale);
+        Frustum fr(v.viewProj);
+
+        opaque.clear();
+        transparent.clear();
+        opaqueR.clear();
+        transparentR.clear();
+        particleSystems.clear();
+        sprites.clear();
+        std::vector<Sprite> blobs;
+        for (const Renderer* r : Renderer::All()) {
+            if (!r->isVisible()) continue;
+            if (!(cam->cullingMask & engine::Layers::Bit(r->gameObject()->layer))) continue;
+            if (r->kind() == RendererKind::Particle) {
+                auto* ps = static_cast<const ParticleSystem*>(r);
+                if (ps->particleCount() == 0) continue;
+                Bounds b = ps->bounds();
+                if (!fr.Sees(b) || DistanceToBox(v.position, b) > reach) continue;
+                particleSystems.push_back(ps);
+                continue;
+            }
+            if (r->kind() != RendererKind::Mesh) continue;
+            auto* mr = static_cast<const MeshRenderer*>(r);
+            if (!mr->mesh || mr->mesh->indices.empty()) continue;
+            Bounds b = mr->bounds();
+            float dist = DistanceToBox(v.position, b);
+            if (dist > reach || !fr.Sees(b)) continue;
+            DrawItem item;
+            item.mesh = mr->mesh.get();
+            const Material* mat = mr->sharedMaterials().empty() ? nullptr : mr->sharedMaterials()[0].get();
+            item.material = mat ? mat : &DefaultMaterial();
+            item.model = mr->gameObject()->transform().localToWorldMatrix();
+            item.distance = glm::length(b.center - v.position);
+            if (item.material->transparent()) {
+                transparent.push_back(item);
+                transparentR.push_back(r);
+            } else {
+                opaque.push_back(item);
+                opaqueR.push_back(r);
+            }
+            Sprite blob;
+            if (q.shadows && r->castShadows && dist < q.shadowDistance && BlobFor(*mr, b, blob)) blobs.push_back(blob);
+        }
+        LightData lights = GatherLights(v.position, reach);
+        stats.lights = lights.count;
+        be.BeginView(v, lights);
+
+        auto draw = [&](const DrawItem& item, const Renderer* r) {
+            be.DrawMesh(item);
+            ++cs.drawCalls;
+            stats.triangles += static_cast<int>(item.mesh->triangleCount());
+            cs.visible.emplace_back(const_cast<Renderer*>(r));
+        };
+        // Near to far for opaque (cheap on fill), far to near for see-through.
+        std::vector<size_t> order(opaque.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return opaque[a].distance < opaque[b].distance; });
+        for (size_t i : order) draw(opaque[i], opaqueR[i]);
+        if (!blobs.empty()) {
+            be.DrawSprites(blobs, BlendMode::Alpha);
+            ++cs.drawCalls;
+        }
+        order.resize(transparent.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            if (transparentR[a]->sortingOrder != transparentR[b]->sortingOrder)
+                return transparentR[a]->sortingOrder < transparentR[b]->sortingOrder;
+            return transparent[a].distance > transparent[b].distance;
+        });
+        for (size_t i : order) draw(transparent[i], transparentR[i]);
+        std::stable_sort(particleSystems.begin(), particleSystems.end(), [&](auto* a, auto* b) {
+            return glm::length(a->bounds().center - v.position) > glm::length(b->bounds().center - v.position);
+        });
+        for (const ParticleSystem* ps : particleSystems) {
+            sprites.clear();
+            ParticleSprites(*ps, v, sprites);
+            be.DrawSprites(sprites, ps->blend);
+            ++cs.drawCalls;
+            stats.particles += static_cast<int>(sprites.size());
+            cs.visible.emplace_back(const_cast<ParticleSystem*>(ps));
+        }
+        stats.drawCalls += cs.drawCalls;
+        for (auto& r : cs.visible)
+            if (seen.insert(r.Get()).second) stats.visible.push_back(r);
+        stats.cameras.push_back(std::move(cs));
+    }
+    be.EndFrame();
+    s.stats = std::move(stats);
+    s.drewFrame = true;
+}
+
+bool Graphics::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) {
+    auto& s = S();
+    if (!s.backend || !s.drewFrame) return false;
+    return s.backend->ReadPixels(rgb, w, h);
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgb, w, h)) {
+        engine::Log::Warning("Screenshot: no drawn frame to save (headless or nothing rendered yet)");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+        engine::Log::Error("Screenshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace render

@@ -1,0 +1,59 @@
+#pragma once
+// The renderer's front door: start-up with a window (OpenGL 3.3) or without (null backend),
+// one frame of drawing every runtime frame, screenshots, and what the last frame drew.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.hpp"
+
+namespace render {
+
+class Renderer;
+class Camera;
+
+struct CameraFrameStats {
+    engine::Ref<Camera> camera;
+    int drawCalls = 0;
+    std::vector<engine::Ref<Renderer>> visible;  // in draw order
+};
+
+struct FrameStats {
+    int64_t frame = 0;          // frames rendered since Initialize
+    int drawCalls = 0;          // meshes, particle systems and shadow batches, all cameras
+    int triangles = 0;
+    int particles = 0;          // particles drawn
+    int lights = 0;             // point and spot lights used by the last camera
+    std::vector<CameraFrameStats> cameras;  // in render order
+    // Every renderer some camera drew, in first-drawn order.
+    std::vector<engine::Ref<Renderer>> visible;
+    bool WasVisible(const Renderer* r) const;
+};
+
+class Graphics {
+public:
+    // With a window (its GL 3.3 context current) draws with OpenGL; with none, keeps state only.
+    // Registers the render system (order 100). Returns false if GL could not start (then null).
+    static bool Initialize(SDL_Window* windowOrNull, int width, int height);
+    static void Shutdown();
+    static bool initialized();
+    static bool headless();
+    static std::string backendName();
+
+    // The drawable size; windowed runs follow the window each frame.
+    static int width();
+    static int height();
+    static void SetSize(int width, int height);
+
+    // Draws one frame through every enabled camera (the render system calls this each frame).
+    static void Render();
+    // Writes the last drawn frame (the back buffer, before the swap) as PNG. False headless.
+    static bool SaveScreenshot(const std::string& path);
+    // Reads the last drawn frame as RGB rows, top row first. False headless.
+    static bool ReadPixels(std::vector<unsigned char>& rgb, int& width, int& height);
+
+    static const FrameStats& lastFrame();
+};
+
+}  // namespace render

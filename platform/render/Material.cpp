@@ -1,0 +1,43 @@
+#include "platform/render/Material.hpp"
+
+namespace render {
+
+std::shared_ptr<Material> Material::Clone() const {
+    auto m = std::make_shared<Material>();
+    m->name = name + " (Instance)";
+    m->unlit = unlit;
+    m->blend = blend;
+    m->noDepthTest = noDepthTest;
+    m->colors_ = colors_;
+    m->floats_ = floats_;
+    return m;
+}
+
+std::string Material::Canonical(std::string_view property) {
+    if (property == "_BaseColor") return "_Color";
+    return std::string(property);
+}
+
+void Material::SetColor(std::string_view property, const Color& c) { colors_[Canonical(property)] = c; }
+
+Color Material::GetColor(std::string_view property) const {
+    auto it = colors_.find(Canonical(property));
+    if (it != colors_.end()) return it->second;
+    // An unset base colour is white; any other unset colour is black (no emission).
+    return Canonical(property) == "_Color" ? Color::White() : Color(0, 0, 0, 1);
+}
+
+bool Material::HasProperty(std::string_view property) const {
+    auto key = Canonical(property);
+    return colors_.count(key) || floats_.count(key);
+}
+
+void Material::SetFloat(std::string_view property, float v) { floats_[Canonical(property)] = v; }
+
+float Material::GetFloat(std::string_view property) const {
+    auto it = floats_.find(Canonical(property));
+    if (it != floats_.end()) return it->second;
+    return property == "_EmissionStrength" ? 1.0f : 0.0f;
+}
+
+}  // namespace render

@@ -1,0 +1,56 @@
+#pragma once
+// Surface settings shared by renderers: colours and floats by property name, emission, blending.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Math.hpp"
+
+namespace render {
+
+using engine::Color;
+
+enum class BlendMode { Opaque, Alpha, Additive };
+
+// Property names: "_Color" (also reachable as "_BaseColor") is the base colour, "_EmissionColor"
+// the emitted colour, scaled by the float "_EmissionStrength".
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string n, Color base = Color::White()) : name(std::move(n)) { SetColor("_Color", base); }
+    // A copy with its own properties (what a renderer gets when it asks for its own material).
+    std::shared_ptr<Material> Clone() const;
+
+    std::string name;
+    // Lit by nothing: base colour only (fog still applies). For glows, skies, light cones.
+    bool unlit = false;
+    BlendMode blend = BlendMode::Opaque;
+    // Draws on top of everything with no depth test (rare; overlays).
+    bool noDepthTest = false;
+
+    void SetColor(std::string_view property, const Color& c);
+    Color GetColor(std::string_view property) const;
+    bool HasProperty(std::string_view property) const;
+    void SetFloat(std::string_view property, float v);
+    float GetFloat(std::string_view property) const;
+
+    Color color() const { return GetColor("_Color"); }
+    void SetBaseColor(const Color& c) { SetColor("_Color", c); }
+    Color emissionColor() const { return GetColor("_EmissionColor"); }
+    void SetEmission(const Color& c, float strength = 1.0f) {
+        SetColor("_EmissionColor", c);
+        SetFloat("_EmissionStrength", strength);
+    }
+    float emissionStrength() const { return GetFloat("_EmissionStrength"); }
+    bool transparent() const { return blend != BlendMode::Opaque || color().a < 0.999f; }
+
+private:
+    static std::string Canonical(std::string_view property);
+    std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, float, std::less<>> floats_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace render

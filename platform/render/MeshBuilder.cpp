@@ -1,0 +1,443 @@
+#include "platform/render/MeshBuilder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace render {
+namespace {
+constexpr float kTau = 6.28318530718f;
+
+// A tiny deterministic generator for scenery, apart from the game's shared one.
+struct Rng {
+    uint32_t s;
+    explicit Rng(uint32_t seed) : s(seed ? seed : 0x1234567u) {}
+    float Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return static_cast<float>(s >> 8) / 16777216.0f;
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+};
+
+Color Fixed(float r, float g, float b) { return {r, g, b, 0}; }  // keeps its colour under any paint
+Color Paint(float r = 1, float g = 1, float b = 1) { return {r, g, b, 1}; }
+Vector3 AxisVec(int axis, float a, float b, float along) {
+    // A point on a circle round `axis`, (a, b) in the other two axes in order.
+    if (axis == 0) return {along, a, b};
+    if (axis == 1) return {b, along, a};
+    return {a, b, along};
+}
+}  // namespace
+
+uint32_t MeshBuilder::AddVertex(const Vector3& p, const Vector3& n, const Color& c, float glow) {
+    auto& m = *mesh_;
+    m.vertices.push_back(p);
+    m.normals.push_back(n);
+    m.colors.push_back(c);
+    if (glow > 0 && m.glow.size() < m.vertices.size() - 1) m.glow.resize(m.vertices.size() - 1, 0.0f);
+    if (!m.glow.empty() || glow > 0) m.glow.push_back(glow);
+    return static_cast<uint32_t>(m.vertices.size() - 1);
+}
+
+void MeshBuilder::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    mesh_->indices.insert(mesh_->indices.end(), {a, b, c});
+}
+
+void MeshBuilder::AddQuad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                          const Color& c, const Vector3& facing, float glow) {
+    Vector3 n = glm::cross(p2 - p0, p3 - p1);
+    float len = glm::length(n);
+    if (len < 1e-12f) return;  // collapsed
+    n /= len;
+    std::array<Vector3, 4> p{p0, p1, p2, p3};
+    if (glm::dot(facing, facing) > 0 && glm::dot(n, facing) < 0) {
+        std::swap(p[1], p[3]);
+        n = -n;
+    }
+    uint32_t i0 = AddVertex(p[0], n, c, glow), i1 = AddVertex(p[1], n, c, glow);
+    uint32_t i2 = AddVertex(p[2], n, c, glow), i3 = AddVertex(p[3], n, c, glow);
+    AddTriangle(i0, i1, i2);
+    AddTriangle(i0, i2, i3);
+}
+
+void MeshBuilder::AddHex(const std::array<Vector3, 8>& q, const std::array<Color, 6>& col,
+                         const std::array<float, 6>& glow) {
+    static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    Vector3 center(0);
+    for (auto& v : q) center += v / 8.0f;
+    for (int f = 0; f < 6; ++f) {
+        const int* k = kFaces[f];
+        Vector3 fc = (q[k[0]] + q[k[1]] + q[k[2]] + q[k[3]]) * 0.25f;
+        AddQuad(q[k[0]], q[k[1]], q[k[2]], q[k[3]], col[f], fc - center, glow[f]);
+    }
+}
+
+void MeshBuilder::AddBox(const Vector3& c, const Vector3& size, const Color& col, float glow) {
+    Vector3 h = size * 0.5f;
+    std::array<Vector3, 8> q;
+    for (int i = 0; i < 8; ++i)
+        q[i] = c + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    AddHex(q, {col, col, col, col, col, col}, {glow, glow, glow, glow, glow, glow});
+}
+
+void MeshBuilder::AddCylinder(const Vector3& c, int axis, float r, float length, int segs, const Color& side,
+                              const Color& caps) {
+    segs = std::max(3, segs);
+    float h = length * 0.5f;
+    Vector3 ax = AxisVec(axis, 0, 0, 1);
+    for (int i = 0; i < segs; ++i) {
+        float a0 = kTau * static_cast<float>(i) / static_cast<float>(segs);
+        float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segs);
+        Vector3 n0 = AxisVec(axis, std::cos(a0), std::sin(a0), 0), n1 = AxisVec(axis, std::cos(a1), std::sin(a1), 0);
+        // Side: smooth normals, wound to face out.
+        Vector3 p[4] = {c + n0 * r - ax * h, c + n1 * r - ax * h, c + n1 * r + ax * h, c + n0 * r + ax * h};
+        Vector3 flat = glm::cross(p[2] - p[0], p[3] - p[1]);
+        bool flip = glm::dot(flat, n0 + n1) < 0;
+        uint32_t v0 = AddVertex(p[0], n0, side), v1 = AddVertex(p[1], n1, side);
+        uint32_t v2 = AddVertex(p[2], n1, side), v3 = AddVertex(p[3], n0, side);
+        if (flip) {
+            AddTriangle(v0, v2, v1);
+            AddTriangle(v0, v3, v2);
+        } else {
+            AddTriangle(v0, v1, v2);
+            AddTriangle(v0, v2, v3);
+        }
+        // Caps: one triangle each per segment.
+        for (float s : {-1.0f, 1.0f}) {
+            Vector3 cc = c + ax * (h * s);
+            Vector3 a = cc + n0 * r, b = cc + n1 * r;
+            Vector3 n = ax * s;
+            uint32_t i0 = AddVertex(cc, n, caps), i1 = AddVertex(a, n, caps), i2 = AddVertex(b, n, caps);
+            if (glm::dot(glm::cross(a - cc, b - cc), n) >= 0) AddTriangle(i0, i1, i2);
+            else AddTriangle(i0, i2, i1);
+        }
+    }
+}
+
+void MeshBuilder::AddCone(const Vector3& base, float r, float height, int segs, const Color& c) {
+    segs = std::max(3, segs);
+    Vector3 tip = base + Vector3(0, height, 0);
+    for (int i = 0; i < segs; ++i) {
+        float a0 = kTau * static_cast<float>(i) / static_cast<float>(segs);
+        float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segs);
+        Vector3 p0 = base + Vector3(std::cos(a0) * r, 0, std::sin(a0) * r);
+        Vector3 p1 = base + Vector3(std::cos(a1) * r, 0, std::sin(a1) * r);
+        Vector3 n = glm::normalize(glm::cross(p1 - p0, tip - p0));
+        Vector3 out = (p0 + p1) * 0.5f - base;
+        if (glm::dot(n, out) < 0) {
+            std::swap(p0, p1);
+            n = -n;
+        }
+        uint32_t i0 = AddVertex(p0, n, c), i1 = AddVertex(p1, n, c), i2 = AddVertex(tip, n, c);
+        AddTriangle(i0, i1, i2);
+        Vector3 d(0, -1, 0);
+        uint32_t j0 = AddVertex(base, d, c), j1 = AddVertex(p0, d, c), j2 = AddVertex(p1, d, c);
+        if (glm::dot(glm::cross(p0 - base, p1 - base), d) >= 0) AddTriangle(j0, j1, j2);
+        else AddTriangle(j0, j2, j1);
+    }
+}
+
+void MeshBuilder::Append(const Mesh& o, const Matrix4& m) {
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    uint32_t base = static_cast<uint32_t>(mesh_->vertices.size());
+    bool glow = !o.glow.empty();
+    for (size_t i = 0; i < o.vertices.size(); ++i) {
+        Vector3 n = i < o.normals.size() ? glm::normalize(nm * o.normals[i]) : Vector3(0, 1, 0);
+        AddVertex(Vector3(m * glm::vec4(o.vertices[i], 1)), n, i < o.colors.size() ? o.colors[i] : Color::White(),
+                  glow ? o.glow[i] : 0.0f);
+    }
+    // Keep the glow array in step when only earlier parts had glow.
+    if (!mesh_->glow.empty() && mesh_->glow.size() < mesh_->vertices.size())
+        mesh_->glow.resize(mesh_->vertices.size(), 0.0f);
+    bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+    for (size_t i = 0; i + 2 < o.indices.size(); i += 3) {
+        if (mirrored) AddTriangle(base + o.indices[i], base + o.indices[i + 2], base + o.indices[i + 1]);
+        else AddTriangle(base + o.indices[i], base + o.indices[i + 1], base + o.indices[i + 2]);
+    }
+}
+
+MeshPtr MeshBuilder::Build(std::string name) {
+    MeshPtr m = std::move(mesh_);
+    mesh_ = std::make_shared<Mesh>();
+    m->name = std::move(name);
+    m->Apply();
+    return m;
+}
+
+namespace meshes {
+
+MeshPtr Box(const Vector3& size, const Color& c) {
+    MeshBuilder b;
+    b.AddBox(Vector3(0), size, c);
+    return b.Build("Box");
+}
+
+MeshPtr Quad(float w, float h, const Vector3& facing) {
+    MeshBuilder b;
+    Vector3 n = glm::normalize(facing);
+    Vector3 up = std::fabs(n.y) > 0.9f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Vector3 right = glm::normalize(glm::cross(up, n));
+    up = glm::cross(n, right);
+    Vector3 rx = right * (w * 0.5f), uy = up * (h * 0.5f);
+    b.AddQuad(-rx - uy, rx - uy, rx + uy, -rx + uy, Color::White(), n);
+    return b.Build("Quad");
+}
+
+MeshPtr Plane(float w, float d, const Color& c) {
+    MeshBuilder b;
+    float x = w * 0.5f, z = d * 0.5f;
+    b.AddQuad({-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, c, {0, 1, 0});
+    return b.Build("Plane");
+}
+
+MeshPtr Cylinder(float r, float length, int axis, int segs, const Color& c) {
+    MeshBuilder b;
+    b.AddCylinder(Vector3(0), axis, r, length, segs, c, c);
+    return b.Build("Cylinder");
+}
+
+CarShape CarShape::Suv() {
+    CarShape s;
+    s.length = 4.6f, s.width = 1.95f, s.height = 1.78f;
+    s.groundClearance = 0.36f, s.beltLine = 1.05f;
+    s.cabinRear = -0.42f, s.cabinFront = 0.12f, s.roofRear = -0.41f, s.roofFront = -0.02f;
+    s.noseSlope = 0.3f, s.wheelRadius = 0.39f, s.wheelWidth = 0.28f;
+    return s;
+}
+
+CarShape CarShape::Van() {
+    CarShape s;
+    s.length = 5.2f, s.width = 2.0f, s.height = 2.3f;
+    s.groundClearance = 0.32f, s.beltLine = 1.15f;
+    s.cabinRear = -0.48f, s.cabinFront = 0.32f, s.roofRear = -0.48f, s.roofFront = 0.22f;
+    s.noseSlope = 0.25f, s.wheelRadius = 0.36f, s.wheelWidth = 0.26f;
+    return s;
+}
+
+CarShape CarShape::Bus() {
+    CarShape s;
+    s.length = 11.0f, s.width = 2.5f, s.height = 3.1f;
+    s.groundClearance = 0.35f, s.beltLine = 1.3f;
+    s.cabinRear = -0.49f, s.cabinFront = 0.49f, s.roofRear = -0.49f, s.roofFront = 0.47f;
+    s.noseSlope = 0.1f, s.wheelRadius = 0.5f, s.wheelWidth = 0.32f;
+    return s;
+}
+
+MeshPtr CarBody(const CarShape& s) {
+    MeshBuilder b;
+    const float L = s.length, W = s.width, hw = W * 0.5f;
+    const Color paint = Paint(), glass = Fixed(0.06f, 0.08f, 0.11f), trim = Fixed(0.12f, 0.12f, 0.13f);
+    const float y0 = s.groundClearance, y1 = s.beltLine, zf = L * 0.5f, zr = -L * 0.5f;
+
+    // Lower body: the top of the nose sits back and a little lower, so the front slopes.
+    std::array<Vector3, 8> body = {
+        Vector3{-hw, y0, zr}, Vector3{hw, y0, zr}, Vector3{-hw + 0.04f, y1, zr + 0.12f},
+        Vector3{hw - 0.04f, y1, zr + 0.12f}, Vector3{-hw, y0, zf}, Vector3{hw, y0, zf},
+        Vector3{-hw + 0.04f, y1 - 0.07f, zf - s.noseSlope}, Vector3{hw - 0.04f, y1 - 0.07f, zf - s.noseSlope}};
+    b.AddHex(body, {paint, paint, trim, paint, paint, paint});
+
+    // Cabin: narrower at the roof; glass on four sides, paint on the roof.
+    float cw = hw - 0.08f, rw = hw - 0.22f;
+    std::array<Vector3, 8> cabin = {
+        Vector3{-cw, y1, L * s.cabinRear}, Vector3{cw, y1, L * s.cabinRear},
+        Vector3{-rw, s.height, L * s.roofRear}, Vector3{rw, s.height, L * s.roofRear},
+        Vector3{-cw, y1, L * s.cabinFront}, Vector3{cw, y1, L * s.cabinFront},
+        Vector3{-rw, s.height, L * s.roofFront}, Vector3{rw, s.height, L * s.roofFront}};
+    b.AddHex(cabin, {glass, glass, trim, paint, glass, glass});
+
+    // Bumpers, lamps (glow where the material emits) and a grille.
+    b.AddBox({0, y0 + 0.1f, zf + 0.03f}, {W - 0.1f, 0.2f, 0.1f}, trim);
+    b.AddBox({0, y0 + 0.1f, zr - 0.03f}, {W - 0.1f, 0.2f, 0.1f}, trim);
+    float lampY = y0 + (y1 - y0) * 0.62f;
+    for (float sx : {-1.0f, 1.0f}) {
+        b.AddBox({sx * (hw - 0.3f), lampY, zf - 0.02f}, {0.38f, 0.13f, 0.08f}, Fixed(1.0f, 0.96f, 0.82f), 1.0f);
+        b.AddBox({sx * (hw - 0.25f), lampY + 0.04f, zr + 0.01f}, {0.34f, 0.14f, 0.06f}, Fixed(0.75f, 0.04f, 0.03f),
+                 1.0f);
+    }
+    b.AddBox({0, lampY - 0.04f, zf - 0.01f}, {W * 0.35f, 0.12f, 0.06f}, trim);
+    return b.Build("CarBody");
+}
+
+std::array<Vector3, 4> WheelPositions(const CarShape& s) {
+    float x = s.width * 0.5f - s.wheelWidth * 0.5f + 0.04f;
+    float zf = s.length * 0.5f - std::max(0.75f, s.length * 0.17f);
+    float zr = -s.length * 0.5f + std::max(0.75f, s.length * 0.17f);
+    float y = s.wheelRadius;
+    return {Vector3{-x, y, zf}, Vector3{x, y, zf}, Vector3{-x, y, zr}, Vector3{x, y, zr}};
+}
+
+MeshPtr Wheel(float r, float w) {
+    MeshBuilder b;
+    b.AddCylinder(Vector3(0), 0, r, w, 14, Fixed(0.05f, 0.05f, 0.05f), Fixed(0.07f, 0.07f, 0.07f));
+    // Hubs stand a touch proud of the tyre wall on both sides.
+    b.AddCylinder(Vector3(0), 0, r * 0.58f, w + 0.02f, 10, Fixed(0.55f, 0.56f, 0.6f), Fixed(0.7f, 0.71f, 0.74f));
+    return b.Build("Wheel");
+}
+
+float RoadWidth(const RoadOptions& o) { return static_cast<float>(o.lanes) * o.laneWidth + 2 * o.shoulder; }
+
+MeshPtr RoadStrip(const RoadOptions& o) {
+    MeshBuilder b;
+    const Vector3 up(0, 1, 0);
+    const float lanesW = static_cast<float>(std::max(1, o.lanes)) * o.laneWidth;
+    const float half = RoadWidth(o) * 0.5f, z0 = -o.length * 0.5f, z1 = o.length * 0.5f;
+    b.AddQuad({-half, 0, z0}, {half, 0, z0}, {half, 0, z1}, {-half, 0, z1}, Paint(0.20f, 0.205f, 0.215f), up);
+    // Markings sit just above the asphalt so they never flicker into it.
+    const float y = 0.012f, lw = o.lineWidth * 0.5f;
+    auto strip = [&](float x, float za, float zb, const Color& c) {
+        b.AddQuad({x - lw, y, za}, {x + lw, y, za}, {x + lw, y, zb}, {x - lw, y, zb}, c, up);
+    };
+    const Color white = Fixed(0.92f, 0.92f, 0.9f), yellow = Fixed(0.95f, 0.75f, 0.1f);
+    strip(-lanesW * 0.5f, z0, z1, white);
+    strip(lanesW * 0.5f, z0, z1, white);
+    for (int i = 1; i < o.lanes; ++i) {
+        float x = -lanesW * 0.5f + static_cast<float>(i) * o.laneWidth;
+        if (o.twoWay && i * 2 == o.lanes) {
+            strip(x - lw * 2.2f, z0, z1, yellow);
+            strip(x + lw * 2.2f, z0, z1, yellow);
+            continue;
+        }
+        float period = std::max(0.1f, o.dashLength + o.gapLength);
+        for (float z = z0; z < z1 - 1e-3f; z += period) strip(x, z, std::min(z + o.dashLength, z1), white);
+    }
+    return b.Build("RoadStrip");
+}
+
+MeshPtr Barrier(float length, float height) {
+    MeshBuilder b;
+    const float z0 = -length * 0.5f, z1 = length * 0.5f;
+    const Color concrete = Paint(0.74f, 0.74f, 0.72f);
+    const float baseH = height * 0.3f;
+    // A jersey profile: wide foot, narrow top.
+    std::array<Vector3, 8> foot = {Vector3{-0.32f, 0, z0}, Vector3{0.32f, 0, z0}, Vector3{-0.24f, baseH, z0},
+                                   Vector3{0.24f, baseH, z0}, Vector3{-0.32f, 0, z1}, Vector3{0.32f, 0, z1},
+                                   Vector3{-0.24f, baseH, z1}, Vector3{0.24f, baseH, z1}};
+    b.AddHex(foot, {concrete, concrete, concrete, concrete, concrete, concrete});
+    std::array<Vector3, 8> top = {Vector3{-0.24f, baseH, z0}, Vector3{0.24f, baseH, z0}, Vector3{-0.1f, height, z0},
+                                  Vector3{0.1f, height, z0}, Vector3{-0.24f, baseH, z1}, Vector3{0.24f, baseH, z1},
+                                  Vector3{-0.1f, height, z1}, Vector3{0.1f, height, z1}};
+    b.AddHex(top, {concrete, concrete, concrete, concrete, concrete, concrete});
+    for (float z = z0 + 2.0f; z < z1; z += 4.0f)
+        for (float sx : {-1.0f, 1.0f})
+            b.AddBox({sx * 0.2f, height * 0.62f, z}, {0.05f, 0.08f, 0.25f}, Fixed(0.95f, 0.65f, 0.08f), 1.0f);
+    return b.Build("Barrier");
+}
+
+MeshPtr LightPole(float height, float arm, float side) {
+    MeshBuilder b;
+    const Color metal = Paint(0.45f, 0.47f, 0.5f);
+    b.AddCylinder({0, height * 0.5f, 0}, 1, 0.09f, height, 8, metal, metal);
+    float dir = side >= 0 ? -1.0f : 1.0f;
+    b.AddBox({dir * arm * 0.5f, height - 0.1f, 0}, {arm, 0.1f, 0.1f}, metal);
+    // The lamp head: its underside glows.
+    Vector3 head(dir * arm, height - 0.18f, 0);
+    b.AddBox(head, {0.7f, 0.16f, 0.34f}, metal);
+    float hx = 0.3f, hz = 0.14f, hy = head.y - 0.085f;
+    b.AddQuad({head.x - hx, hy, -hz}, {head.x + hx, hy, -hz}, {head.x + hx, hy, hz}, {head.x - hx, hy, hz},
+              Fixed(1.0f, 0.93f, 0.75f), {0, -1, 0}, 1.0f);
+    return b.Build("LightPole");
+}
+
+MeshPtr Building(const Vector3& size, const Color& wall, uint32_t seed, float litShare) {
+    MeshBuilder b;
+    Rng rng(seed);
+    Color wallFixed{wall.r, wall.g, wall.b, 0};
+    b.AddBox({0, size.y * 0.5f, 0}, size, wallFixed);
+    // A roof ledge.
+    b.AddBox({0, size.y + 0.15f, 0}, {size.x + 0.3f, 0.3f, size.z + 0.3f},
+             Fixed(wall.r * 0.6f, wall.g * 0.6f, wall.b * 0.6f));
+    const Color glass = Fixed(0.16f, 0.19f, 0.24f), lit = Fixed(1.0f, 0.86f, 0.55f);
+    const float floorH = 3.0f, winW = 1.3f, winH = 1.6f, pitch = 2.6f;
+    int floors = std::max(1, static_cast<int>((size.y - 1.0f) / floorH));
+    // Windows on the four walls, a hair outside them.
+    for (int face = 0; face < 4; ++face) {
+        bool alongX = face < 2;
+        float s = (face % 2 == 0) ? -1.0f : 1.0f;
+        float wallLen = alongX ? size.x : size.z;
+        int cols = std::max(1, static_cast<int>((wallLen - 1.0f) / pitch));
+        float start = -static_cast<float>(cols - 1) * pitch * 0.5f;
+        Vector3 n = alongX ? Vector3(0, 0, s) : Vector3(s, 0, 0);
+        float off = (alongX ? size.z : size.x) * 0.5f + 0.02f;
+        for (int f = 0; f < floors; ++f) {
+            float y = 1.2f + static_cast<float>(f) * floorH;
+            for (int c = 0; c < cols; ++c) {
+                float u = start + static_cast<float>(c) * pitch;
+                bool on = rng.Next() < litShare;
+                auto P = [&](float du, float dy) {
+                    return alongX ? Vector3(u + du, y + dy, s * off) : Vector3(s * off, y + dy, u + du);
+                };
+                b.AddQuad(P(-winW * 0.5f, 0), P(winW * 0.5f, 0), P(winW * 0.5f, winH), P(-winW * 0.5f, winH),
+                          on ? lit : glass, n, on ? 1.0f : 0.0f);
+            }
+        }
+    }
+    return b.Build("Building");
+}
+
+MeshPtr Tree(float height, float radius) {
+    MeshBuilder b;
+    float trunkH = height * 0.3f;
+    b.AddCylinder({0, trunkH * 0.5f, 0}, 1, radius * 0.12f, trunkH, 6, Fixed(0.35f, 0.24f, 0.14f),
+                  Fixed(0.3f, 0.2f, 0.12f));
+    b.AddCone({0, trunkH * 0.8f, 0}, radius, height * 0.5f, 7, Fixed(0.16f, 0.42f, 0.18f));
+    b.AddCone({0, trunkH * 0.8f + height * 0.3f, 0}, radius * 0.7f, height * 0.42f, 7, Fixed(0.2f, 0.5f, 0.2f));
+    return b.Build("Tree");
+}
+
+MeshPtr Scenery(float length, float side, float fromX, float density, uint32_t seed) {
+    MeshBuilder b;
+    Rng rng(seed);
+    side = side >= 0 ? 1.0f : -1.0f;
+    density = std::clamp(density, 0.0f, 1.0f);
+    const float z0 = -length * 0.5f, z1 = length * 0.5f, width = 90.0f;
+    float xa = side * fromX, xb = side * (fromX + width);
+    b.AddQuad({std::min(xa, xb), -0.02f, z0}, {std::max(xa, xb), -0.02f, z0}, {std::max(xa, xb), -0.02f, z1},
+              {std::min(xa, xb), -0.02f, z1}, Fixed(0.28f, 0.45f, 0.22f), {0, 1, 0});
+    static const Color walls[] = {{0.78f, 0.74f, 0.66f, 1}, {0.62f, 0.58f, 0.55f, 1}, {0.7f, 0.5f, 0.4f, 1},
+                                  {0.55f, 0.6f, 0.66f, 1},  {0.85f, 0.82f, 0.75f, 1}, {0.5f, 0.45f, 0.42f, 1}};
+    // Trees close to the road, buildings behind them: both pass by fast enough to feel the speed.
+    for (float z = z0 + 3.0f; z < z1 - 3.0f; z += 7.0f) {
+        if (rng.Next() > density) continue;
+        float h = rng.Range(4.5f, 8.0f);
+        auto tree = Tree(h, h * 0.3f);
+        b.Append(*tree, glm::translate(Matrix4(1), Vector3(side * (fromX + rng.Range(3.0f, 8.0f)), 0, z)));
+    }
+    for (float z = z0 + 6.0f; z < z1 - 4.0f;) {
+        float depth = rng.Range(8.0f, 16.0f);
+        if (z + depth + 0.5f > z1) break;
+        if (rng.Next() <= density) {
+            Vector3 size(rng.Range(10.0f, 18.0f), rng.Range(9.0f, 36.0f), depth);
+            auto bld = Building(size, walls[static_cast<int>(rng.Next() * 5.99f)], rng.s, 0.55f);
+            float x = side * (fromX + 14.0f + size.x * 0.5f + rng.Range(0.0f, 6.0f));
+            b.Append(*bld, glm::translate(Matrix4(1), Vector3(x, 0, z + depth * 0.5f)));
+        }
+        z += depth + rng.Range(2.0f, 6.0f);
+    }
+    return b.Build("Scenery");
+}
+
+MeshPtr LightCone(float length, float radius, int segs) {
+    MeshBuilder b;
+    segs = std::max(3, segs);
+    const Color tip{1, 1, 1, 1}, end{0, 0, 0, 1};
+    for (int i = 0; i < segs; ++i) {
+        float a0 = kTau * static_cast<float>(i) / static_cast<float>(segs);
+        float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segs);
+        Vector3 p0(std::cos(a0) * radius, std::sin(a0) * radius, length);
+        Vector3 p1(std::cos(a1) * radius, std::sin(a1) * radius, length);
+        Vector3 n = glm::normalize(glm::cross(p0, p1));
+        if (glm::dot(n, Vector3(p0.x + p1.x, p0.y + p1.y, 0)) < 0) {
+            std::swap(p0, p1);
+            n = -n;
+        }
+        uint32_t t = b.AddVertex(Vector3(0), n, tip), i0 = b.AddVertex(p0, n, end), i1 = b.AddVertex(p1, n, end);
+        b.AddTriangle(t, i0, i1);
+    }
+    return b.Build("LightCone");
+}
+
+}  // namespace meshes
+}  // namespace render

@@ -1,0 +1,180 @@
+// One real frame through the OpenGL backend, in an SDL window on a virtual X server.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/render/Render.hpp"
+
+using namespace engine;
+using namespace render;
+
+namespace {
+
+// Starts Xvfb on a free display when there is no display to use, and stops it afterwards.
+class VirtualDisplay {
+public:
+    bool Start() {
+        const char* d = std::getenv("DISPLAY");
+        if (d && *d) return true;
+        for (int n = 90 + getpid() % 200; n < 500; ++n) {
+            if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+            std::string name = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (pid_ < 0) return false;
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100; ++i) {
+                if (access(socket.c_str(), F_OK) == 0) {
+                    setenv("DISPLAY", name.c_str(), 1);
+                    return true;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // that display was taken
+                usleep(50000);
+            }
+            Stop();
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        unsetenv("DISPLAY");
+    }
+    ~VirtualDisplay() { Stop(); }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    static inline VirtualDisplay display;
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    static constexpr int kW = 640, kH = 360;
+
+    void SetUp() override {
+        Runtime::Reset();
+        if (!display.Start()) GTEST_SKIP() << "no X display and Xvfb would not start";
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("render test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        gl = SDL_GL_CreateContext(window);
+        ASSERT_NE(gl, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(window, gl);
+        ASSERT_TRUE(Graphics::Initialize(window, kW, kH));
+        RenderSettings::Reset();
+        Quality::SetLevel(2);
+    }
+    void TearDown() override {
+        Runtime::Reset();
+        Graphics::Shutdown();
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    struct Pixel {
+        int r, g, b;
+    };
+    static Pixel At(const std::vector<unsigned char>& rgb, int w, int x, int y) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    static MeshRenderer* Place(const std::string& name, MeshPtr mesh, Vector3 pos, Color c) {
+        auto* go = CreateGameObject(name);
+        go->transform().SetPosition(pos);
+        return go->AddComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(name, c));
+    }
+};
+
+TEST_F(WindowTest, DrawsSkyRoadAndCarWherePlusXIsOnTheRight) {
+    EXPECT_EQ(Graphics::backendName(), "OpenGL 3.3");
+    const Color sky{0.35f, 0.6f, 0.9f, 1};
+    {
+        ConstructionScope scope;
+        auto* camGo = CreateGameObject("Main Camera");
+        camGo->tag = "MainCamera";
+        camGo->transform().SetPosition({0, 3.2f, -7});
+        camGo->transform().SetRotation(Euler(12, 0, 0));
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->clearFlags = ClearFlags::SolidColor;
+        cam->backgroundColor = sky;
+        auto* sun = CreateGameObject("Sun")->AddComponent<Light>(LightType::Directional);
+        sun->transform().SetRotation(Euler(50, -30, 0));
+        sun->color = {1, 0.96f, 0.9f, 1};
+        Place("Road", meshes::RoadStrip({.lanes = 4, .length = 240}), {0, 0, 0}, Color::White());
+        Place("Car", meshes::Box({1.8f, 1.3f, 4.2f}), {0, 0.75f, 6}, {0.85f, 0.1f, 0.1f, 1});
+        Place("Marker", meshes::Box({1.2f, 1.2f, 1.2f}), {5.25f, 0.6f, 10}, {0.1f, 0.8f, 0.15f, 1});
+    }
+    Runtime::Frame(1.0 / 60);
+    EXPECT_EQ(Graphics::lastFrame().visible.size(), 3u);
+
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Graphics::ReadPixels(rgb, w, h));
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+
+    Pixel top = At(rgb, w, w / 2, 2);
+    EXPECT_NEAR(top.r, sky.r * 255, 3);
+    EXPECT_NEAR(top.g, sky.g * 255, 3);
+    EXPECT_NEAR(top.b, sky.b * 255, 3);
+
+    Pixel road = At(rgb, w, w / 2 + 40, h - 3);  // beside the car's lane marking
+    EXPECT_GT(road.r, 15);
+    EXPECT_LT(road.r, 140);
+    EXPECT_LT(std::abs(road.r - road.b), 25);  // grey, not sky
+    EXPECT_LT(std::abs(road.r - road.g), 25);
+
+    Camera* cam = Camera::main();
+    auto screen = [&](Vector3 p) {
+        Vector3 s = cam->WorldToScreenPoint(p);
+        return std::pair<int, int>(static_cast<int>(s.x), h - 1 - static_cast<int>(s.y));
+    };
+    auto [cx, cy] = screen({0, 0.9f, 6});
+    Pixel car = At(rgb, w, cx, cy);
+    EXPECT_GT(car.r, 90);
+    EXPECT_GT(car.r, 2 * car.g);
+    EXPECT_GT(car.r, 2 * car.b);
+
+    auto [mx, my] = screen({5.25f, 0.7f, 10});
+    EXPECT_GT(mx, w / 2 + 50);  // +x shows on the right
+    Pixel marker = At(rgb, w, mx, my);
+    EXPECT_GT(marker.g, 90);
+    EXPECT_GT(marker.g, 2 * marker.r);
+
+    auto path = std::filesystem::temp_directory_path() / "render-window-test.png";
+    ASSERT_TRUE(Graphics::SaveScreenshot(path.string()));
+    std::ifstream f(path, std::ios::binary);
+    char sig[4] = {};
+    f.read(sig, 4);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+}  // namespace
