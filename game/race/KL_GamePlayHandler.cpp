@@ -1,0 +1,320 @@
+#include "game/race/KL_GamePlayHandler.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "game/ads/KL_AdHandler.hpp"
+#include "game/data/KL_API.hpp"
+#include "game/data/KL_Consts.hpp"
+#include "game/data/KL_CreateAudioSource.hpp"
+#include "game/data/KL_KorvelProperties.hpp"
+#include "game/data/KL_PlayerCars.hpp"
+#include "game/data/KL_Time.hpp"
+#include "game/player/KL_PlayerHandler.hpp"
+#include "game/player/PlayerCarLink.hpp"
+#include "game/race_ui/KL_UITut.hpp"
+#include "platform/audio/AudioListener.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/Clips.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Slider.hpp"
+// The traffic pool and the results panel come with their own work; until then there is nothing
+// to clear or hide at a revive.
+#if __has_include("game/traffic/KL_TrafficPooling.hpp")
+#include "game/traffic/KL_TrafficPooling.hpp"
+#define KL_HAS_TRAFFIC_POOL 1
+#endif
+#if __has_include("game/race_ui/KL_UIGameOverPanel.hpp")
+#include "game/race_ui/KL_UIGameOverPanel.hpp"
+#define KL_HAS_GAME_OVER_PANEL 1
+#endif
+
+using prefs::PlayerPrefs;
+
+namespace {
+
+// A stored volume in 0..1; anything that is not a number counts as the default.
+float StoredVolume(std::string_view key, float fallback) {
+    float v = PlayerPrefs::GetFloat(key, fallback);
+    if (!std::isfinite(v)) return std::isnan(v) ? fallback : (v > 0 ? 1.0f : 0.0f);
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+audio::AudioClipPtr ClipNamed(const std::string& name) {
+    return name.empty() ? nullptr : audio::Clips::Get(name);
+}
+
+// The score as the stored integer: truncated toward zero, inside int32, NaN as 0.
+int32_t ScoreToInt(float score) {
+    if (std::isnan(score)) return 0;
+    constexpr double kMax = std::numeric_limits<int32_t>::max();
+    constexpr double kMin = std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(std::trunc(std::clamp(static_cast<double>(score), kMin, kMax)));
+}
+
+}  // namespace
+
+KL_GamePlayHandler* KL_GamePlayHandler::Instance() {
+    if (!instance) instance = engine::FindObjectOfType<KL_GamePlayHandler>();
+    return instance.Get();
+}
+
+void KL_GamePlayHandler::Awake() {
+    engine::Time::SetTimeScale(1);
+    audio::AudioListener::volume = 0;
+    audio::AudioListener::pause = false;
+    gameStarted = false;
+
+    auto* props = KL_KorvelProperties::Instance();
+    if (props && !props->gameplayClips.empty()) {
+        int i = engine::Random::Range(0, static_cast<int>(props->gameplayClips.size()));
+        gameplaySoundtrack = KL_CreateAudioSource::NewAudioSource(
+            gameObject(), "GamePlay Soundtrack", 0, 0, 0.35f, ClipNamed(props->gameplayClips[i]), true, true, false);
+        if (auto* src = gameplaySoundtrack.Get()) {
+            src->volume = StoredVolume("MusicVolume", 0.35f);
+            src->ignoreListenerPause = true;
+        }
+    }
+
+    if (PlayerPrefs::GetInt(KL_Consts::IS_TUTORIAL_LEVEL, 0) != 0) {
+        currentLevel = &KL_LevelDef::GetCurrentLevel();
+        isEndlessMode = KL_API::IsEndlessMode();
+        isTutorial = false;
+    } else {
+        auto* table = KL_LevelDef::Instance();
+        currentLevel = table ? &table->tutorialLevel : &KL_LevelDef::GetCurrentLevel();
+        isEndlessMode = false;
+        isTutorial = true;
+        PlayerPrefs::SetInt(KL_Consts::IS_TUTORIAL_LEVEL, 1);
+    }
+
+    selectedCarIndex = PlayerPrefs::GetInt(KL_Consts::SELECTED_CAR, 0);
+    // A stored index outside the catalogue races the first car.
+    auto* cars = KL_PlayerCars::Instance();
+    int count = cars ? static_cast<int>(cars->cars.size()) : 0;
+    if (selectedCarIndex < 0 || selectedCarIndex >= count) selectedCarIndex = 0;
+    mode = static_cast<Mode>(currentLevel->mode);
+}
+
+void KL_GamePlayHandler::Start() {
+    SpawnCar();
+    if (gameplayTutorial && isTutorial) {
+        gameplayTutorial->SetActive(true);
+        tutorialToken_ = KL_UITut::onTutorialFinished.Subscribe([ref = engine::Ref<KL_GamePlayHandler>(this)] {
+            if (auto* self = ref.Get()) self->StartRaceAfterTutorial();
+        });
+    } else {
+        StartCoroutine(StartRaceDelayed());
+    }
+}
+
+void KL_GamePlayHandler::OnDestroy() {
+    if (tutorialToken_) KL_UITut::onTutorialFinished.Unsubscribe(tutorialToken_);
+    tutorialToken_ = 0;
+}
+
+void KL_GamePlayHandler::StartRaceAfterTutorial() {
+    StartCoroutine(StartRaceDelayed());
+    KL_UITut::onTutorialFinished.Unsubscribe(tutorialToken_);
+    tutorialToken_ = 0;
+}
+
+void KL_GamePlayHandler::SpawnCar() {
+    // The scene's own car, else the catalogue's template for the selected car.
+    engine::Prefab sceneTemplate;
+    engine::GameObject* spawned = nullptr;
+    engine::Vector3 pos = spawnLocation ? spawnLocation->transform().position() : engine::Vector3(0);
+    engine::Quaternion rot = spawnLocation ? spawnLocation->transform().rotation() : engine::Quaternion(1, 0, 0, 0);
+    if (auto* scenePlayer = player.Get()) {
+        spawned = player_car::SpawnCopy(*scenePlayer->gameObject(), pos, rot);
+    } else {
+        auto* cars = KL_PlayerCars::Instance();
+        if (cars && selectedCarIndex >= 0 && selectedCarIndex < static_cast<int>(cars->cars.size())) {
+            auto prefab = engine::Resources::LoadPrefab("Player Vehicles/" + cars->cars[selectedCarIndex].playerCar);
+            if (prefab) spawned = player_car::Spawn(prefab, pos, rot);
+            else
+                engine::Log::Error("No car template \"Player Vehicles/" + cars->cars[selectedCarIndex].playerCar +
+                                   "\"");
+        }
+    }
+    KL_PlayerHandler* p = spawned ? spawned->GetComponent<KL_PlayerHandler>() : nullptr;
+    if (!p) {
+        engine::Log::Error("The race has no player car to spawn");
+        player.Reset();
+        return;
+    }
+    player = p;
+
+    if (auto* car = p->CarController())
+        if (auto* driver = player_car::Driver(*car)) driver->SetActive(true);
+
+    p->isEndlessMode = isEndlessMode;
+    p->isBonusLevel = currentLevel->IsBonusLevel;
+    p->isTutorial = isTutorial;
+
+    if (isEndlessMode) {
+        p->timeLeft = 0;
+    } else {
+        p->timeLeft = static_cast<float>(currentLevel->InitialSeconds);
+        p->targetDistance = currentLevel->DistanceKM;
+        if (finishLine && !p->isBonusLevel) {
+            finishLine->SetActive(true);
+            auto& t = finishLine->transform();
+            t.SetPosition(t.position() + t.forward() * (p->targetDistance * 1000.0f) + engine::Vector3(0, 0, pos.z));
+        }
+        if (KL_API::UseExtraTime()) p->timeLeft += 30;
+    }
+
+    // Every spawn of a rented car uses a drive, owned or not, endless or not.
+    if (KL_API::GetAvailableRentsVehicle(selectedCarIndex) >= 1) KL_API::UseRentedVehicle(selectedCarIndex);
+    if (auto* time = KL_Time::Instance()) time->SessionGameplayRunTimes += 1;
+    p->canCrash = true;
+    if (auto* rb = p->Rigid()) rb->SetVelocity(engine::Vector3(0, 0, minimumSpeed / 1.75f));
+    if (auto* car = p->CarController()) player_car::LoadStoredTuning(*car);
+    StartCoroutine(CheckDayTime());
+    OnPlayerSpawned.Raise(p);
+}
+
+engine::Coroutine KL_GamePlayHandler::CheckDayTime() {
+    co_await engine::WaitForFixedUpdate{};
+    if (auto* p = player.Get())
+        if (auto* car = p->CarController()) player_car::SetLowBeams(*car, dayOrNight == DayOrNight::Night);
+}
+
+engine::Coroutine KL_GamePlayHandler::StartRaceDelayed() {
+    OnCountDownStarted.Raise();
+    co_await engine::WaitForSeconds{4};
+    // A car that crashed during the countdown has ended its race: nothing starts again.
+    auto* p = player.Get();
+    if (!p || p->crashed) co_return;
+    gameStarted = true;
+    if (auto* car = p->CarController()) player_car::SetControl(*car, true);
+    OnRaceStarted.Raise();
+}
+
+void KL_GamePlayHandler::Update() {
+    if (async && !async->isDone())
+        if (auto* bar = loadingBar.Get()) bar->SetValue(async->progress());
+
+    if (audio::AudioListener::volume < 1 && !paused && engine::Time::timeSinceLevelLoad() > 0.5f) {
+        float target = StoredVolume(KL_Consts::SOUND_VOLUME, 1.0f);
+        float step = engine::Time::deltaTime();
+        float v = audio::AudioListener::volume;
+        if (std::abs(target - v) <= step)
+            v = target;
+        else
+            v += target > v ? step : -step;
+        audio::AudioListener::volume = v;
+    }
+}
+
+void KL_GamePlayHandler::PlayerWon(KL_PlayerHandler* p, const std::array<int, 4>& scores) {
+    gameStarted = false;
+    auto* props = KL_KorvelProperties::Instance();
+    if (props && !props->winAudioClip.empty()) {
+        if (auto* src = KL_CreateAudioSource::NewAudioSource(gameObject(), "Complete sfx", 0, 0, 0.35f,
+                                                             ClipNamed(props->winAudioClip), false, true, true)) {
+            src->volume = StoredVolume("MusicVolume", 0.35f);
+            src->ignoreListenerPause = true;
+        }
+    }
+    if (auto* line = finishLine.Get()) {
+        if (auto* particles = line->transform().Find("Particles"))
+            if (auto* ps = particles->gameObject()->GetComponent<render::ParticleSystem>()) ps->Play();
+        OnPlayerPassedFinishLine.Raise(p);
+    }
+    if (!isEndlessMode && !isTutorial) KL_LevelDef::AdvanceLevel();
+    OnPlayerWon.Raise(p, scores);
+    StartCoroutine(FinishRaceDelayed(1.0f));
+}
+
+engine::Coroutine KL_GamePlayHandler::FinishRaceDelayed(float delayTime) {
+    co_await engine::WaitForSecondsRealtime{delayTime};
+    FinishRace();
+}
+
+void KL_GamePlayHandler::FinishRace() {
+    std::string_view key;
+    switch (mode) {
+        case Mode::OneWay: key = "bestScoreOneWay"; break;
+        case Mode::TwoWay: key = "bestScoreTwoWay"; break;
+        case Mode::Bomb: key = "bestScoreBomb"; break;
+        default: return;
+    }
+    auto* p = player.Get();
+    if (!p) return;
+    // Every win replaces the stored score, a lower one too.
+    PlayerPrefs::SetInt(key, ScoreToInt(p->score));
+}
+
+void KL_GamePlayHandler::PlayerLose(KL_PlayerHandler* p) {
+    gameStarted = false;
+    if (isTutorial) {
+        StartCoroutine(WaitAndDo(1.0f, [ref = engine::Ref<KL_GamePlayHandler>(this)] {
+            if (auto* self = ref.Get()) self->MainMenu();
+        }));
+        return;
+    }
+    OnPlayerDied.Raise(p);
+}
+
+engine::Coroutine KL_GamePlayHandler::WaitAndDo(float time, std::function<void()> action) {
+    co_await engine::WaitForSeconds{time};
+    if (action) action();
+}
+
+void KL_GamePlayHandler::PlayerRevive() {
+    auto* ads = KL_AdHandler::Instance();
+    if (!ads || reviveAsked_) return;
+    reviveAsked_ = true;
+    // The answer may come after the scene is gone, or more than once: it counts once, and only
+    // while this controller lives and its car has ended its race.
+    const int scene = engine::SceneManager::loadCount();
+    auto answered = std::make_shared<bool>(false);
+    ads->WatchReward([ref = engine::Ref<KL_GamePlayHandler>(this), scene, answered](bool isReward) {
+        if (*answered) return;
+        *answered = true;
+        auto* self = ref.Get();
+        if (!self || engine::SceneManager::loadCount() != scene) return;
+        self->reviveAsked_ = false;
+        if (!isReward) return;
+        auto* p = self->player.Get();
+        if (!p || !p->crashed) return;
+#ifdef KL_HAS_GAME_OVER_PANEL
+        if (auto* panel = engine::FindObjectOfType<KL_UIGameOverPanel>())
+            if (panel->loseContent) panel->loseContent->SetActive(false);
+#endif
+        p->Revive();
+#ifdef KL_HAS_TRAFFIC_POOL
+        if (auto* pool = KL_TrafficPooling::Instance()) pool->ClearAllCars();
+#endif
+        self->gameStarted = true;
+        OnPlayerSpawned.Raise(p);
+    });
+}
+
+void KL_GamePlayHandler::MainMenu() {
+    // One load at a time: presses while it runs change nothing.
+    if (async && !async->isDone()) return;
+    if (auto* screen = loadingScreen.Get()) screen->SetActive(true);
+    async = engine::SceneManager::LoadSceneAsync(1);
+}
+
+void KL_GamePlayHandler::RestartGame() {
+    if (!KL_API::OwnedVehicle(selectedCarIndex) && KL_API::GetAvailableRentsVehicle(selectedCarIndex) <= 0) {
+        MainMenu();
+        return;
+    }
+    engine::SceneManager::LoadScene(engine::SceneManager::activeBuildIndex());
+}
+
+void KL_GamePlayHandler::Paused() {
+    bool was = paused;
+    paused = !paused;
+    if (was)
+        OnResumed.Raise();
+    else
+        OnPaused.Raise();
+}
