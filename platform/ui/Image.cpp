@@ -64,41 +64,42 @@ Vector2 EdgePoint(const Rect& r, Sprite::Shape shape, float a) {
     return c + d * std::min(tx, ty);
 }
 
-// A pie slice of the shape, drawn as convex pieces of at most a quarter turn.
+// A pie slice of the shape: one triangle fan (no seams), with an anti-aliased rim.
 void DrawRadial(const DrawContext& ctx, const Rect& r, Sprite::Shape shape, float start, float sweep, ImU32 col) {
     Vector2 half = r.size() * 0.5f;
-    float corners[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
-                        std::atan2(-half.y, half.x)};
-    int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (engine::kPi * 0.5f) - 1e-4f)));
-    for (int p = 0; p < pieces; ++p) {
-        float a0 = start + sweep * p / pieces, a1 = start + sweep * (p + 1) / pieces;
-        std::vector<float> angles;
-        int steps = std::max(2, static_cast<int>(std::fabs(a1 - a0) / 0.08f));
-        for (int i = 0; i <= steps; ++i) angles.push_back(a0 + (a1 - a0) * i / steps);
-        if (shape != Sprite::Shape::Circle)
-            for (float c : corners)
-                for (float k = -2; k <= 2; ++k) {
-                    float ca = c + k * 2 * engine::kPi;
-                    if ((ca - a0) * (ca - a1) < 0) angles.push_back(ca);
-                }
-        std::sort(angles.begin(), angles.end(), [&](float x, float y) { return a1 > a0 ? x < y : x > y; });
-        std::vector<ImVec2> pts;
-        auto add = [&](Vector2 local) {
-            Vector2 s = ctx.ToImGui(ctx.geo.toScreen.Apply(local));
-            pts.push_back({s.x, s.y});
-        };
-        add(r.center());
-        for (float a : angles) add(EdgePoint(r, shape, a));
-        // ImGui's anti-aliased fill wants clockwise points on its y-down screen.
-        float area = 0;
-        for (size_t i = 0; i < pts.size(); ++i) {
-            auto& u = pts[i];
-            auto& v = pts[(i + 1) % pts.size()];
-            area += u.x * v.y - v.x * u.y;
-        }
-        if (area < 0) std::reverse(pts.begin(), pts.end());
-        ctx.list->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col);
+    float a0 = start, a1 = start + sweep;
+    std::vector<float> angles;
+    int steps = std::max(2, static_cast<int>(std::fabs(sweep) / 0.06f));
+    for (int i = 0; i <= steps; ++i) angles.push_back(a0 + sweep * i / steps);
+    if (shape != Sprite::Shape::Circle) {
+        float corners[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
+                            std::atan2(-half.y, half.x)};
+        for (float c : corners)
+            for (float k = -2; k <= 2; ++k) {
+                float ca = c + k * 2 * engine::kPi;
+                if ((ca - a0) * (ca - a1) < 0) angles.push_back(ca);
+            }
     }
+    std::sort(angles.begin(), angles.end(), [&](float x, float y) { return a1 > a0 ? x < y : x > y; });
+    std::vector<ImVec2> rim;
+    for (float a : angles) {
+        Vector2 s = ctx.ToImGui(ctx.geo.toScreen.Apply(EdgePoint(r, shape, a)));
+        rim.push_back({s.x, s.y});
+    }
+    Vector2 c = ctx.ToImGui(ctx.geo.toScreen.Apply(r.center()));
+    ImDrawList* dl = ctx.list;
+    int n = static_cast<int>(rim.size());
+    ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    dl->PrimReserve((n - 1) * 3, n + 1);
+    auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+    dl->PrimWriteVtx(ImVec2(c.x, c.y), uv, col);
+    for (auto& p : rim) dl->PrimWriteVtx(p, uv, col);
+    for (int i = 1; i < n; ++i) {
+        dl->PrimWriteIdx(base);
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+    dl->AddPolyline(rim.data(), n, col, ImDrawFlags_None, 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+// Draws a small HUD in a real GL window (Xvfb when there is no display) and reads the pixels back.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stb_image_write.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "UiFixture.hpp"
+
+extern char** environ;
+
+using namespace uitest;
+using engine::Color;
+
+namespace {
+
+// A private X server for the test, when none is set.
+class XServer {
+public:
+    ~XServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            unsetenv("DISPLAY");
+        }
+    }
+    bool Start() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
+        for (int n = 91; n < 140; ++n) {
+            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (std::filesystem::exists(sock) || std::filesystem::exists(lock)) continue;
+            std::string disp = ":" + std::to_string(n);
+            posix_spawn_file_actions_t fa;
+            posix_spawn_file_actions_init(&fa);
+            posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+            const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+            int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ);
+            posix_spawn_file_actions_destroy(&fa);
+            if (rc != 0) return false;
+            for (int i = 0; i < 100 && !std::filesystem::exists(sock); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!std::filesystem::exists(sock)) return false;
+            setenv("DISPLAY", disp.c_str(), 1);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+constexpr int kW = 960, kH = 540;
+const Color kClear{0.10f, 0.13f, 0.20f, 1};
+const Color kBarFill{0.20f, 0.85f, 0.45f, 1};
+
+struct Hud {
+    ui::Text *score, *speed, *combo;
+    ui::Image *barTrack, *barFill, *nitro;
+    ui::Button* pause;
+};
+
+ui::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, float size,
+                ui::Text::Anchor align, Vector2 pos, Vector2 rectSize, Vector2 anchor, bool bold = true) {
+    auto* rt = MakeRect(name, parent, pos, rectSize, anchor, anchor, anchor);
+    auto* t = rt->gameObject()->AddComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->bold = bold;
+    t->alignment = align;
+    t->outlineColor = {0, 0, 0, 0.85f};
+    t->outlineWidth = 2;
+    return t;
+}
+
+ui::Image* Panel(const std::string& name, engine::GameObject* parent, Vector2 pos, Vector2 size, Vector2 anchor,
+                 Color c, ui::Sprite sprite) {
+    auto* rt = MakeRect(name, parent, pos, size, anchor, anchor, anchor);
+    auto* img = rt->gameObject()->AddComponent<ui::Image>();
+    img->color = c;
+    img->sprite = sprite;
+    return img;
+}
+
+Hud BuildHud() {
+    engine::ConstructionScope scope;
+    Hud h{};
+    auto* canvas = MakeCanvas("HUD")->gameObject();
+    using A = ui::Text::Anchor;
+    // Score, top left.
+    auto* sp = Panel("ScorePanel", canvas, {24, -24}, {300, 110}, {0, 1}, {0, 0, 0, 0.45f}, ui::Sprite::Rounded(18));
+    Label("ScoreCaption", sp->gameObject(), "SCORE", 22, A::UpperLeft, {20, -12}, {260, 30}, {0, 1}, false)
+        ->color = {0.75f, 0.8f, 0.9f, 1};
+    h.score = Label("Score", sp->gameObject(), "12,345", 56, A::UpperLeft, {20, -38}, {260, 64}, {0, 1});
+    // Distance bar, top centre.
+    h.barTrack = Panel("DistanceTrack", canvas, {0, -40}, {420, 26}, {0.5f, 1}, {0, 0, 0, 0.55f}, ui::Sprite::Rounded(13));
+    h.barTrack->outlineColor = {1, 1, 1, 0.7f};
+    h.barTrack->outlineWidth = 2;
+    h.barFill = Panel("DistanceFill", h.barTrack->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f}, kBarFill, ui::Sprite::Rounded(13));
+    h.barFill->GetComponent<ui::RectTransform>()->Stretch({3, 3}, {3, 3});
+    h.barFill->type = ui::Image::Type::Filled;
+    h.barFill->SetFillAmount(0.62f);
+    Label("Distance", canvas, "2.48 / 4.00 km", 24, A::UpperCenter, {0, -72}, {420, 34}, {0.5f, 1});
+    // Pause, top right.
+    auto* pb = Panel("PauseButton", canvas, {-24, -24}, {150, 64}, {1, 1}, {1, 0.55f, 0.1f, 1}, ui::Sprite::Rounded(16));
+    h.pause = pb->gameObject()->AddComponent<ui::Button>();
+    auto* pl = Label("PauseLabel", pb->gameObject(), "PAUSE", 30, A::MiddleCenter, {0, 0}, {150, 64}, {0.5f, 0.5f});
+    pl->outlineColor = Color::Clear();
+    // Combo popup, centre.
+    h.combo = Label("Combo", canvas, "<color=#FFD000>x3</color> COMBO  <color=#66E0FFCC>+750</color>", 48, A::MiddleCenter,
+                    {0, 120}, {700, 70}, {0.5f, 0.5f});
+    h.combo->shadowColor = {0, 0, 0, 0.6f};
+    h.combo->shadowOffset = {3, -3};
+    // Speed, bottom right: a dial ring with a radial gauge.
+    auto* dial = Panel("Dial", canvas, {-30, 30}, {210, 210}, {1, 0}, {0, 0, 0, 0.55f}, ui::Sprite::Circle());
+    auto* gauge = Panel("Gauge", dial->gameObject(), {0, 0}, {190, 190}, {0.5f, 0.5f}, {1, 0.3f, 0.2f, 1}, ui::Sprite::Circle());
+    gauge->type = ui::Image::Type::Filled;
+    gauge->fillMethod = ui::Image::FillMethod::Radial360;
+    gauge->fillOrigin = 0;
+    gauge->SetFillAmount(0.7f);
+    Panel("DialCore", dial->gameObject(), {0, 0}, {150, 150}, {0.5f, 0.5f}, {0.08f, 0.09f, 0.13f, 1}, ui::Sprite::Circle());
+    h.speed = Label("Speed", dial->gameObject(), "142", 60, A::MiddleCenter, {0, 10}, {150, 70}, {0.5f, 0.5f});
+    Label("SpeedUnit", dial->gameObject(), "km/h", 22, A::MiddleCenter, {0, -34}, {150, 30}, {0.5f, 0.5f}, false);
+    // Nitro, bottom left.
+    auto* nb = Panel("NitroButton", canvas, {40, 40}, {130, 130}, {0, 0}, {0.1f, 0.35f, 0.9f, 0.9f}, ui::Sprite::Circle());
+    nb->outlineColor = {1, 1, 1, 0.9f};
+    nb->outlineWidth = 3;
+    h.nitro = Panel("NosFill", nb->gameObject(), {0, 0}, {130, 130}, {0.5f, 0.5f}, {0.4f, 0.85f, 1, 0.6f}, ui::Sprite::Circle());
+    h.nitro->type = ui::Image::Type::Filled;
+    h.nitro->fillMethod = ui::Image::FillMethod::Vertical;
+    h.nitro->SetFillAmount(0.45f);
+    Label("NitroCount", nb->gameObject(), "NOS 3", 28, A::MiddleCenter, {0, 0}, {130, 40}, {0.5f, 0.5f});
+    return h;
+}
+
+struct Pixels {
+    std::vector<unsigned char> rgba;  // bottom row first, as GL reads them
+    Color At(int x, int y) const {
+        const unsigned char* p = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+    bool Near(int x, int y, Color c, float tol = 0.06f) const {
+        Color p = At(x, y);
+        return std::fabs(p.r - c.r) < tol && std::fabs(p.g - c.g) < tol && std::fabs(p.b - c.b) < tol;
+    }
+    int Bright(const ui::Rect& r) const {
+        int n = 0;
+        for (int y = std::max(0, (int)r.yMin()); y < std::min(kH, (int)r.yMax()); ++y)
+            for (int x = std::max(0, (int)r.xMin()); x < std::min(kW, (int)r.xMax()); ++x) {
+                Color c = At(x, y);
+                n += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+            }
+        return n;
+    }
+};
+
+TEST(UiWindow, DrawsAHudOverAClearedFrame) {
+    XServer x;
+    if (!x.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    ASSERT_NE(gl, nullptr) << SDL_GetError();
+    SDL_GL_MakeCurrent(window, gl);
+
+    engine::Runtime::Reset();
+    UI::Initialize(window, gl);
+    ASSERT_TRUE(UI::windowed());
+    Hud hud = BuildHud();
+
+    Pixels px;
+    px.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+    for (int frame = 0; frame < 2; ++frame) {
+        glViewport(0, 0, kW, kH);
+        glClearColor(kClear.r, kClear.g, kClear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        engine::Runtime::Frame(1.0 / 60);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
+        SDL_GL_SwapWindow(window);
+    }
+    // Save it top row first for a look.
+    std::vector<unsigned char> flipped(px.rgba.size());
+    for (int y = 0; y < kH; ++y)
+        std::copy_n(&px.rgba[static_cast<size_t>(kH - 1 - y) * kW * 4], kW * 4, &flipped[static_cast<size_t>(y) * kW * 4]);
+    auto path = std::filesystem::current_path() / "ui_hud.png";
+    EXPECT_TRUE(stbi_write_png(path.c_str(), kW, kH, 4, flipped.data(), kW * 4));
+    std::printf("HUD screenshot: %s\n", path.c_str());
+
+    // Text pixels are there, where the labels are.
+    EXPECT_GT(px.Bright(hud.score->GetComponent<ui::RectTransform>()->screenRect()), 150);
+    EXPECT_GT(px.Bright(hud.speed->GetComponent<ui::RectTransform>()->screenRect()), 100);
+    // The bar is filled 62%: fill colour early on, the darkened track near the end.
+    ui::Rect bar = hud.barTrack->GetComponent<ui::RectTransform>()->screenRect();
+    int by = static_cast<int>(bar.center().y);
+    EXPECT_TRUE(px.Near(static_cast<int>(bar.x + bar.width * 0.3f), by, kBarFill));
+    Color track{kClear.r * 0.45f, kClear.g * 0.45f, kClear.b * 0.45f, 1};
+    EXPECT_TRUE(px.Near(static_cast<int>(bar.x + bar.width * 0.9f), by, track));
+    // Away from the HUD the frame is untouched.
+    EXPECT_TRUE(px.Near(kW / 2, 200, kClear, 0.01f));
+    EXPECT_TRUE(px.Near(kW / 2, kH - 160, kClear, 0.01f));
+
+    UI::Shutdown();
+    engine::Runtime::Reset();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace
