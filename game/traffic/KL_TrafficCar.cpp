@@ -94,8 +94,11 @@ void KL_TrafficCar::Awake() {
 
     int layer = -1;
     if (auto* props = KL_KorvelProperties::Instance()) layer = props->TrafficLayer();
-    if (layer >= 0)
+    // The root too, so that the crash test and the near-miss rays see one layer.
+    if (layer >= 0) {
+        go->layer = layer;
         for (auto* ch : transform().children()) ch->gameObject()->layer = layer;
+    }
     if (triggerCollider) {
         int volume = engine::Layers::NameToLayer("TrafficCarVolume");
         if (volume >= 0) triggerCollider->gameObject()->layer = volume;
