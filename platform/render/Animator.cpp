@@ -12,7 +12,9 @@ AnimatorState& Animator::AddState(AnimatorState s) {
     return states_.back();
 }
 
-void Animator::AddTransition(AnimatorTransition t) { transitions_.push_back(std::move(t)); }
+void Animator::AddTransition(AnimatorTransition t) {
+    transitions_.push_back(std::move(t));
+}
 
 const AnimatorState* Animator::Find(std::string_view name) const {
     for (auto& s : states_)
@@ -35,7 +37,8 @@ void Animator::Enter(const std::string& name, float normalizedTime) {
     time_ = s ? std::max(0.0f, normalizedTime) * s->duration : 0;
     stateHistory_.push_back(name);
     if (!s) return;
-    if (!s->floatParam.empty()) SetFloat(s->floatParam, s->from + (s->to - s->from) * std::min(1.0f, normalizedTime));
+    if (!s->floatParam.empty())
+        SetFloat(s->floatParam, s->from + (s->to - s->from) * std::min(1.0f, normalizedTime));
     if (s->onEnter) s->onEnter();
     if (s->onUpdate) s->onUpdate(normalizedTime);
 }
@@ -94,9 +97,12 @@ bool Animator::TryTransitions() {
 
 void Animator::Step(float dt) {
     if (current_.empty()) {
-        if (!defaultState.empty() && Find(defaultState)) Enter(defaultState, 0);
-        else if (!states_.empty()) Enter(states_[0].name, 0);
-        else return;
+        if (!defaultState.empty() && Find(defaultState))
+            Enter(defaultState, 0);
+        else if (!states_.empty())
+            Enter(states_[0].name, 0);
+        else
+            return;
     }
     TryTransitions();
     const AnimatorState* s = Find(current_);
@@ -125,8 +131,10 @@ void Animator::OnEnable() {
     // Enabling starts from the default state, unless something already chose a state.
     if (!current_.empty()) return;
     time_ = 0;
-    if (!defaultState.empty() && Find(defaultState)) Enter(defaultState, 0);
-    else if (!states_.empty()) Enter(states_[0].name, 0);
+    if (!defaultState.empty() && Find(defaultState))
+        Enter(defaultState, 0);
+    else if (!states_.empty())
+        Enter(states_[0].name, 0);
 }
 
 void Animator::OnDisable() {
@@ -137,7 +145,7 @@ void Animator::OnDisable() {
 
 void Animator::Update() {
     Step(updateMode == AnimatorUpdateMode::UnscaledTime ? engine::Time::unscaledDeltaTime()
-                                                         : engine::Time::deltaTime());
+                                                        : engine::Time::deltaTime());
 }
 
 }  // namespace render

@@ -27,7 +27,7 @@ struct AnimatorState {
 };
 
 struct AnimatorTransition {
-    std::string from{};       // "" = from any state
+    std::string from{};  // "" = from any state
     std::string to{};
     std::string trigger{};    // fires when this trigger is set...
     std::string boolParam{};  // ...or when this bool has `boolValue`
@@ -37,7 +37,7 @@ struct AnimatorTransition {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public engine::Component {
-public:
+  public:
     AnimatorState& AddState(AnimatorState s);
     void AddTransition(AnimatorTransition t);
     // The state entered on enable ("" = the first one added).
@@ -77,7 +77,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     const AnimatorState* Find(std::string_view name) const;
     void Enter(const std::string& name, float normalizedTime);
     bool TryTransitions();

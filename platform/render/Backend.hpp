@@ -47,7 +47,7 @@ struct Sprite {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual std::string Name() const = 0;
     virtual void BeginFrame(int /*w*/, int /*h*/) {}
@@ -60,7 +60,7 @@ public:
 };
 
 class NullBackend : public Backend {
-public:
+  public:
     std::string Name() const override { return "null"; }
 };
 

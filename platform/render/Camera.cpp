@@ -13,13 +13,17 @@ std::vector<Camera*>& Registry() {
 }
 }  // namespace
 
-Camera::Camera() { Registry().push_back(this); }
+Camera::Camera() {
+    Registry().push_back(this);
+}
 Camera::~Camera() {
     auto& v = Registry();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-const std::vector<Camera*>& Camera::All() { return Registry(); }
+const std::vector<Camera*>& Camera::All() {
+    return Registry();
+}
 
 Camera* Camera::main() {
     Camera* first = nullptr;

@@ -20,7 +20,7 @@ struct ViewRect {
 };
 
 class Camera : public engine::Component {
-public:
+  public:
     Camera();
     ~Camera() override;
 
@@ -40,7 +40,9 @@ public:
     // Every live camera, creation order.
     static const std::vector<Camera*>& All();
 
-    bool isRendering() const { return gameObject() && !gameObject()->destroyPending() && isActiveAndEnabled(); }
+    bool isRendering() const {
+        return gameObject() && !gameObject()->destroyPending() && isActiveAndEnabled();
+    }
     // Width over height of this camera's part of the screen.
     float aspect() const;
     // World to camera space: y up, +z forward, +x right (left-handed).

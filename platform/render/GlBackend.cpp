@@ -82,7 +82,9 @@ void main() {
         }
         col = albedo * light + extra;
     }
-    col += uEmission * vGlow;
+    // Unpainted lamps glow in their own hue (red tail lights), painted surfaces in the emission's.
+    vec3 tint = vColor.a < 0.5 ? vColor.rgb / max(max(vColor.r, max(vColor.g, vColor.b)), 1e-3) : vec3(1.0);
+    col += uEmission * tint * vGlow;
     float dist = length(uCameraPos - vWorld);
     float f = 1.0;
     if (uFog.x > 0.5 && uFog.x < 1.5) f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
@@ -227,7 +229,7 @@ void ReleaseMesh(const Mesh& m) {
 }
 
 class GlBackend : public Backend {
-public:
+  public:
     bool Init() {
         std::string err;
         mesh_ = Link(kMeshVs, kMeshFs, err);
@@ -245,11 +247,14 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, pos));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                              (void*)offsetof(SpriteVertex, pos));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                              (void*)offsetof(SpriteVertex, uv));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                              (void*)offsetof(SpriteVertex, color));
         glBindVertexArray(0);
         Locate();
         SetMeshReleaseHook(&ReleaseMesh);
@@ -321,13 +326,16 @@ public:
         glUniform3f(u_.sunDir, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
         glUniform3f(u_.sunColor, l.sunColor.r, l.sunColor.g, l.sunColor.b);
         glUniform1i(u_.lightCount, l.count);
-        float pos[4 * LightData::kMax], col[4 * LightData::kMax], dir[4 * LightData::kMax], inner[LightData::kMax];
+        float pos[4 * LightData::kMax], col[4 * LightData::kMax], dir[4 * LightData::kMax],
+            inner[LightData::kMax];
         for (int i = 0; i < l.count; ++i) {
-            pos[i * 4 + 0] = l.position[i].x, pos[i * 4 + 1] = l.position[i].y, pos[i * 4 + 2] = l.position[i].z;
+            pos[i * 4 + 0] = l.position[i].x, pos[i * 4 + 1] = l.position[i].y,
+                        pos[i * 4 + 2] = l.position[i].z;
             pos[i * 4 + 3] = l.range[i];
             col[i * 4 + 0] = l.color[i].r, col[i * 4 + 1] = l.color[i].g, col[i * 4 + 2] = l.color[i].b;
             col[i * 4 + 3] = l.spot[i] ? 2.0f : 1.0f;
-            dir[i * 4 + 0] = l.direction[i].x, dir[i * 4 + 1] = l.direction[i].y, dir[i * 4 + 2] = l.direction[i].z;
+            dir[i * 4 + 0] = l.direction[i].x, dir[i * 4 + 1] = l.direction[i].y,
+                        dir[i * 4 + 2] = l.direction[i].z;
             dir[i * 4 + 3] = l.cosOuter[i];
             inner[i] = l.cosInner[i];
         }
@@ -366,8 +374,10 @@ public:
         SetCommon(u_.cameraPos, u_.fog, u_.fogColor, additive);
         if (mat.transparent()) {
             glEnable(GL_BLEND);
-            if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            if (additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         } else {
             glDisable(GL_BLEND);
@@ -407,10 +417,10 @@ public:
         glDisable(GL_CULL_FACE);
         glBindVertexArray(spriteVao_);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(SpriteVertex)), verts_.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(GLuint)), idx_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(SpriteVertex)),
+                     verts_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(GLuint)),
+                     idx_.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_INT, nullptr);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
@@ -452,10 +462,10 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
-private:
+  private:
     struct MeshUniforms {
-        GLint model, viewProj, normalMat, color, emission, unlit, ambient, sunDir, sunColor, lightCount, lightPos,
-            lightColor, lightDir, lightInner, cameraPos, fog, fogColor;
+        GLint model, viewProj, normalMat, color, emission, unlit, ambient, sunDir, sunColor, lightCount,
+            lightPos, lightColor, lightDir, lightInner, cameraPos, fog, fogColor;
     } u_{};
     struct SpriteUniforms {
         GLint viewProj, cameraPos, fog, fogColor;
@@ -466,12 +476,13 @@ private:
 
     void Locate() {
         auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-        u_ = {L(mesh_, "uModel"),       L(mesh_, "uViewProj"),   L(mesh_, "uNormalMat"), L(mesh_, "uColor"),
-              L(mesh_, "uEmission"),    L(mesh_, "uUnlit"),      L(mesh_, "uAmbient"),   L(mesh_, "uSunDir"),
-              L(mesh_, "uSunColor"),    L(mesh_, "uLightCount"), L(mesh_, "uLightPos"),  L(mesh_, "uLightColor"),
-              L(mesh_, "uLightDir"),    L(mesh_, "uLightInner"), L(mesh_, "uCameraPos"), L(mesh_, "uFog"),
+        u_ = {L(mesh_, "uModel"),    L(mesh_, "uViewProj"),   L(mesh_, "uNormalMat"), L(mesh_, "uColor"),
+              L(mesh_, "uEmission"), L(mesh_, "uUnlit"),      L(mesh_, "uAmbient"),   L(mesh_, "uSunDir"),
+              L(mesh_, "uSunColor"), L(mesh_, "uLightCount"), L(mesh_, "uLightPos"),  L(mesh_, "uLightColor"),
+              L(mesh_, "uLightDir"), L(mesh_, "uLightInner"), L(mesh_, "uCameraPos"), L(mesh_, "uFog"),
               L(mesh_, "uFogColor")};
-        su_ = {L(sprite_, "uViewProj"), L(sprite_, "uCameraPos"), L(sprite_, "uFog"), L(sprite_, "uFogColor")};
+        su_ = {L(sprite_, "uViewProj"), L(sprite_, "uCameraPos"), L(sprite_, "uFog"),
+               L(sprite_, "uFogColor")};
         ku_ = {L(sky_, "uInvViewProj"), L(sky_, "uCameraPos"), L(sky_, "uSky"),
                L(sky_, "uHorizon"),     L(sky_, "uSunDir"),    L(sky_, "uSunColor")};
     }
@@ -482,9 +493,15 @@ private:
         float mode = 0;
         if (RenderSettings::fog) {
             switch (RenderSettings::fogMode) {
-                case FogMode::Linear: mode = 1; break;
-                case FogMode::Exponential: mode = 2; break;
-                case FogMode::ExponentialSquared: mode = 3; break;
+                case FogMode::Linear:
+                    mode = 1;
+                    break;
+                case FogMode::Exponential:
+                    mode = 2;
+                    break;
+                case FogMode::ExponentialSquared:
+                    mode = 3;
+                    break;
             }
         }
         glUniform4f(fog, mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
@@ -520,7 +537,8 @@ private:
             const Vector3& p = m.vertices[i];
             Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
             Color c = i < m.colors.size() ? m.colors[i] : Color::White();
-            v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, i < m.glow.size() ? m.glow[i] : 1.0f};
+            v[i] = {
+                {p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, i < m.glow.size() ? m.glow[i] : 1.0f};
         }
         if (!m.gpu.vao) {
             glGenVertexArrays(1, &m.gpu.vao);
@@ -530,21 +548,25 @@ private:
         }
         glBindVertexArray(m.gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GpuVertex)), v.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GpuVertex)), v.data(),
+                     GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
                      m.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, pos));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, normal));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              (void*)offsetof(GpuVertex, normal));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, color));
         // Meshes without glow data glow all over (a constant attribute of 1).
-        if (m.glow.empty()) glDisableVertexAttribArray(3);
+        if (m.glow.empty())
+            glDisableVertexAttribArray(3);
         else {
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, glow));
+            glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                                  (void*)offsetof(GpuVertex, glow));
         }
         m.gpu.version = m.version();
         return true;

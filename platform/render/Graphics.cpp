@@ -21,7 +21,7 @@ namespace render {
 namespace {
 
 class RenderSystem : public engine::System {
-public:
+  public:
     int Order() const override { return 100; }
     void Render() override { Graphics::Render(); }
 };
@@ -87,9 +87,11 @@ LightData GatherLights(const Vector3& eye, float reach) {
     }
     if (sun) {
         out.sunDirection = glm::normalize(sun->gameObject()->transform().forward());
-        out.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+        out.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                        sun->color.b * sun->intensity, 1};
     }
-    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.score > b.score; });
+    std::stable_sort(cands.begin(), cands.end(),
+                     [](const Cand& a, const Cand& b) { return a.score > b.score; });
     int maxLights = std::clamp(Quality::Current().maxPixelLights, 0, LightData::kMax);
     for (const Cand& c : cands) {
         if (out.count >= maxLights) break;
@@ -193,16 +195,28 @@ void Graphics::Shutdown() {
     s.stats = FrameStats();
 }
 
-bool Graphics::initialized() { return S().initialized; }
-bool Graphics::headless() { return !S().window || !S().backend || S().backend->Name() == "null"; }
-std::string Graphics::backendName() { return S().backend ? S().backend->Name() : "none"; }
-int Graphics::width() { return S().width; }
-int Graphics::height() { return S().height; }
+bool Graphics::initialized() {
+    return S().initialized;
+}
+bool Graphics::headless() {
+    return !S().window || !S().backend || S().backend->Name() == "null";
+}
+std::string Graphics::backendName() {
+    return S().backend ? S().backend->Name() : "none";
+}
+int Graphics::width() {
+    return S().width;
+}
+int Graphics::height() {
+    return S().height;
+}
 void Graphics::SetSize(int w, int h) {
     if (w > 0) S().width = w;
     if (h > 0) S().height = h;
 }
-const FrameStats& Graphics::lastFrame() { return S().stats; }
+const FrameStats& Graphics::lastFrame() {
+    return S().stats;
+}
 
 void Graphics::Render() {
     auto& s = S();
@@ -237,7 +251,9 @@ void Graphics::Render() {
         v.right = ct.right();
         v.up = ct.up();
         v.forward = ct.forward();
-        auto clampi = [](float f, int lo, int hi) { return std::clamp(static_cast<int>(std::lround(f)), lo, hi); };
+        auto clampi = [](float f, int lo, int hi) {
+            return std::clamp(static_cast<int>(std::lround(f)), lo, hi);
+        };
         v.px = clampi(cam->rect.x * static_cast<float>(s.width), 0, s.width);
         v.py = clampi(cam->rect.y * static_cast<float>(s.height), 0, s.height);
         v.pw = clampi(cam->rect.width * static_cast<float>(s.width), 0, s.width - v.px);
@@ -248,7 +264,8 @@ void Graphics::Render() {
             stats.cameras.push_back(std::move(cs));
             continue;
         }
-        float reach = std::max(cam->nearClipPlane + 0.01f, cam->farClipPlane) * std::max(0.05f, q.drawDistanceScale);
+        float reach =
+            std::max(cam->nearClipPlane + 0.01f, cam->farClipPlane) * std::max(0.05f, q.drawDistanceScale);
         Frustum fr(v.viewProj);
 
         opaque.clear();
@@ -289,7 +306,8 @@ void Graphics::Render() {
                 opaqueR.push_back(r);
             }
             Sprite blob;
-            if (q.shadows && r->castShadows && dist < q.shadowDistance && BlobFor(*mr, b, blob)) blobs.push_back(blob);
+            if (q.shadows && r->castShadows && dist < q.shadowDistance && BlobFor(*mr, b, blob))
+                blobs.push_back(blob);
         }
         LightData lights = GatherLights(v.position, reach);
         stats.lights = lights.count;
@@ -320,7 +338,8 @@ void Graphics::Render() {
         });
         for (size_t i : order) draw(transparent[i], transparentR[i]);
         std::stable_sort(particleSystems.begin(), particleSystems.end(), [&](auto* a, auto* b) {
-            return glm::length(a->bounds().center - v.position) > glm::length(b->bounds().center - v.position);
+            return glm::length(a->bounds().center - v.position) >
+                   glm::length(b->bounds().center - v.position);
         });
         for (const ParticleSystem* ps : particleSystems) {
             sprites.clear();

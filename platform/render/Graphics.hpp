@@ -20,11 +20,11 @@ struct CameraFrameStats {
 };
 
 struct FrameStats {
-    int64_t frame = 0;          // frames rendered since Initialize
-    int drawCalls = 0;          // meshes, particle systems and shadow batches, all cameras
+    int64_t frame = 0;  // frames rendered since Initialize
+    int drawCalls = 0;  // meshes, particle systems and shadow batches, all cameras
     int triangles = 0;
-    int particles = 0;          // particles drawn
-    int lights = 0;             // point and spot lights used by the last camera
+    int particles = 0;                      // particles drawn
+    int lights = 0;                         // point and spot lights used by the last camera
     std::vector<CameraFrameStats> cameras;  // in render order
     // Every renderer some camera drew, in first-drawn order.
     std::vector<engine::Ref<Renderer>> visible;
@@ -32,7 +32,7 @@ struct FrameStats {
 };
 
 class Graphics {
-public:
+  public:
     // With a window (its GL 3.3 context current) draws with OpenGL; with none, keeps state only.
     // Registers the render system (order 100). Returns false if GL could not start (then null).
     static bool Initialize(SDL_Window* windowOrNull, int width, int height);

@@ -10,13 +10,17 @@ std::vector<Light*>& Registry() {
 }
 }  // namespace
 
-Light::Light() { Registry().push_back(this); }
+Light::Light() {
+    Registry().push_back(this);
+}
 Light::~Light() {
     auto& v = Registry();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-const std::vector<Light*>& Light::All() { return Registry(); }
+const std::vector<Light*>& Light::All() {
+    return Registry();
+}
 
 bool Light::isShining() const {
     return gameObject() && !gameObject()->destroyPending() && isActiveAndEnabled() && intensity > 0;

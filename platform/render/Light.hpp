@@ -13,7 +13,7 @@ enum class LightType { Directional, Point, Spot };
 enum class LightRenderMode { Auto, ForcePixel, ForceVertex };
 
 class Light : public engine::Component {
-public:
+  public:
     Light();
     explicit Light(LightType t) : Light() { type = t; }
     ~Light() override;

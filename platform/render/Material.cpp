@@ -18,7 +18,9 @@ std::string Material::Canonical(std::string_view property) {
     return std::string(property);
 }
 
-void Material::SetColor(std::string_view property, const Color& c) { colors_[Canonical(property)] = c; }
+void Material::SetColor(std::string_view property, const Color& c) {
+    colors_[Canonical(property)] = c;
+}
 
 Color Material::GetColor(std::string_view property) const {
     auto it = colors_.find(Canonical(property));
@@ -32,7 +34,9 @@ bool Material::HasProperty(std::string_view property) const {
     return colors_.count(key) || floats_.count(key);
 }
 
-void Material::SetFloat(std::string_view property, float v) { floats_[Canonical(property)] = v; }
+void Material::SetFloat(std::string_view property, float v) {
+    floats_[Canonical(property)] = v;
+}
 
 float Material::GetFloat(std::string_view property) const {
     auto it = floats_.find(Canonical(property));

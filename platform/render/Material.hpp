@@ -16,9 +16,11 @@ enum class BlendMode { Opaque, Alpha, Additive };
 // Property names: "_Color" (also reachable as "_BaseColor") is the base colour, "_EmissionColor"
 // the emitted colour, scaled by the float "_EmissionStrength".
 class Material {
-public:
+  public:
     Material() = default;
-    explicit Material(std::string n, Color base = Color::White()) : name(std::move(n)) { SetColor("_Color", base); }
+    explicit Material(std::string n, Color base = Color::White()) : name(std::move(n)) {
+        SetColor("_Color", base);
+    }
     // A copy with its own properties (what a renderer gets when it asks for its own material).
     std::shared_ptr<Material> Clone() const;
 
@@ -45,7 +47,7 @@ public:
     float emissionStrength() const { return GetFloat("_EmissionStrength"); }
     bool transparent() const { return blend != BlendMode::Opaque || color().a < 0.999f; }
 
-private:
+  private:
     static std::string Canonical(std::string_view property);
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;

@@ -7,7 +7,9 @@ namespace {
 MeshReleaseHook g_releaseHook = nullptr;
 }
 
-void SetMeshReleaseHook(MeshReleaseHook hook) { g_releaseHook = hook; }
+void SetMeshReleaseHook(MeshReleaseHook hook) {
+    g_releaseHook = hook;
+}
 
 void Bounds::Encapsulate(const Vector3& p) {
     SetMinMax(glm::min(min(), p), glm::max(max(), p));
@@ -82,7 +84,8 @@ void Mesh::Apply() {
     std::vector<uint32_t> kept;
     kept.reserve(n);
     for (size_t i = 0; i < n; i += 3)
-        if (indices[i] < vertices.size() && indices[i + 1] < vertices.size() && indices[i + 2] < vertices.size())
+        if (indices[i] < vertices.size() && indices[i + 1] < vertices.size() &&
+            indices[i + 2] < vertices.size())
             kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
     indices.swap(kept);
     RecalculateBounds();

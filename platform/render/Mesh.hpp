@@ -21,7 +21,9 @@ struct Bounds {
 
     Bounds() = default;
     Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
-    static Bounds FromMinMax(const Vector3& mn, const Vector3& mx) { return Bounds((mn + mx) * 0.5f, mx - mn); }
+    static Bounds FromMinMax(const Vector3& mn, const Vector3& mx) {
+        return Bounds((mn + mx) * 0.5f, mx - mn);
+    }
 
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }
@@ -43,7 +45,7 @@ struct Bounds {
 // 0 = keeps its own colour, e.g. windows and tyres). `glow` (optional, one per vertex) says where
 // the material's emission shows (lit windows, lamp heads); without it the whole mesh glows.
 class Mesh {
-public:
+  public:
     Mesh() = default;
     explicit Mesh(std::string n) : name(std::move(n)) {}
     ~Mesh();
@@ -74,7 +76,7 @@ public:
     };
     mutable Gpu gpu;
 
-private:
+  private:
     Bounds bounds_;
     uint64_t version_ = 1;
 };

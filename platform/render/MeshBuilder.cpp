@@ -21,8 +21,12 @@ struct Rng {
     float Range(float a, float b) { return a + (b - a) * Next(); }
 };
 
-Color Fixed(float r, float g, float b) { return {r, g, b, 0}; }  // keeps its colour under any paint
-Color Paint(float r = 1, float g = 1, float b = 1) { return {r, g, b, 1}; }
+Color Fixed(float r, float g, float b) {
+    return {r, g, b, 0};
+}  // keeps its colour under any paint
+Color Paint(float r = 1, float g = 1, float b = 1) {
+    return {r, g, b, 1};
+}
 Vector3 AxisVec(int axis, float a, float b, float along) {
     // A point on a circle round `axis`, (a, b) in the other two axes in order.
     if (axis == 0) return {along, a, b};
@@ -91,7 +95,8 @@ void MeshBuilder::AddCylinder(const Vector3& c, int axis, float r, float length,
     for (int i = 0; i < segs; ++i) {
         float a0 = kTau * static_cast<float>(i) / static_cast<float>(segs);
         float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segs);
-        Vector3 n0 = AxisVec(axis, std::cos(a0), std::sin(a0), 0), n1 = AxisVec(axis, std::cos(a1), std::sin(a1), 0);
+        Vector3 n0 = AxisVec(axis, std::cos(a0), std::sin(a0), 0),
+                n1 = AxisVec(axis, std::cos(a1), std::sin(a1), 0);
         // Side: smooth normals, wound to face out.
         Vector3 p[4] = {c + n0 * r - ax * h, c + n1 * r - ax * h, c + n1 * r + ax * h, c + n0 * r + ax * h};
         Vector3 flat = glm::cross(p[2] - p[0], p[3] - p[1]);
@@ -111,8 +116,10 @@ void MeshBuilder::AddCylinder(const Vector3& c, int axis, float r, float length,
             Vector3 a = cc + n0 * r, b = cc + n1 * r;
             Vector3 n = ax * s;
             uint32_t i0 = AddVertex(cc, n, caps), i1 = AddVertex(a, n, caps), i2 = AddVertex(b, n, caps);
-            if (glm::dot(glm::cross(a - cc, b - cc), n) >= 0) AddTriangle(i0, i1, i2);
-            else AddTriangle(i0, i2, i1);
+            if (glm::dot(glm::cross(a - cc, b - cc), n) >= 0)
+                AddTriangle(i0, i1, i2);
+            else
+                AddTriangle(i0, i2, i1);
         }
     }
 }
@@ -135,8 +142,10 @@ void MeshBuilder::AddCone(const Vector3& base, float r, float height, int segs, 
         AddTriangle(i0, i1, i2);
         Vector3 d(0, -1, 0);
         uint32_t j0 = AddVertex(base, d, c), j1 = AddVertex(p0, d, c), j2 = AddVertex(p1, d, c);
-        if (glm::dot(glm::cross(p0 - base, p1 - base), d) >= 0) AddTriangle(j0, j1, j2);
-        else AddTriangle(j0, j2, j1);
+        if (glm::dot(glm::cross(p0 - base, p1 - base), d) >= 0)
+            AddTriangle(j0, j1, j2);
+        else
+            AddTriangle(j0, j2, j1);
     }
 }
 
@@ -146,16 +155,18 @@ void MeshBuilder::Append(const Mesh& o, const Matrix4& m) {
     bool glow = !o.glow.empty();
     for (size_t i = 0; i < o.vertices.size(); ++i) {
         Vector3 n = i < o.normals.size() ? glm::normalize(nm * o.normals[i]) : Vector3(0, 1, 0);
-        AddVertex(Vector3(m * glm::vec4(o.vertices[i], 1)), n, i < o.colors.size() ? o.colors[i] : Color::White(),
-                  glow ? o.glow[i] : 0.0f);
+        AddVertex(Vector3(m * glm::vec4(o.vertices[i], 1)), n,
+                  i < o.colors.size() ? o.colors[i] : Color::White(), glow ? o.glow[i] : 0.0f);
     }
     // Keep the glow array in step when only earlier parts had glow.
     if (!mesh_->glow.empty() && mesh_->glow.size() < mesh_->vertices.size())
         mesh_->glow.resize(mesh_->vertices.size(), 0.0f);
     bool mirrored = glm::determinant(glm::mat3(m)) < 0;
     for (size_t i = 0; i + 2 < o.indices.size(); i += 3) {
-        if (mirrored) AddTriangle(base + o.indices[i], base + o.indices[i + 2], base + o.indices[i + 1]);
-        else AddTriangle(base + o.indices[i], base + o.indices[i + 1], base + o.indices[i + 2]);
+        if (mirrored)
+            AddTriangle(base + o.indices[i], base + o.indices[i + 2], base + o.indices[i + 1]);
+        else
+            AddTriangle(base + o.indices[i], base + o.indices[i + 1], base + o.indices[i + 2]);
     }
 }
 
@@ -233,18 +244,22 @@ MeshPtr CarBody(const CarShape& s) {
     const float y0 = s.groundClearance, y1 = s.beltLine, zf = L * 0.5f, zr = -L * 0.5f;
 
     // Lower body: the top of the nose sits back and a little lower, so the front slopes.
-    std::array<Vector3, 8> body = {
-        Vector3{-hw, y0, zr}, Vector3{hw, y0, zr}, Vector3{-hw + 0.04f, y1, zr + 0.12f},
-        Vector3{hw - 0.04f, y1, zr + 0.12f}, Vector3{-hw, y0, zf}, Vector3{hw, y0, zf},
-        Vector3{-hw + 0.04f, y1 - 0.07f, zf - s.noseSlope}, Vector3{hw - 0.04f, y1 - 0.07f, zf - s.noseSlope}};
+    std::array<Vector3, 8> body = {Vector3{-hw, y0, zr},
+                                   Vector3{hw, y0, zr},
+                                   Vector3{-hw + 0.04f, y1, zr + 0.12f},
+                                   Vector3{hw - 0.04f, y1, zr + 0.12f},
+                                   Vector3{-hw, y0, zf},
+                                   Vector3{hw, y0, zf},
+                                   Vector3{-hw + 0.04f, y1 - 0.07f, zf - s.noseSlope},
+                                   Vector3{hw - 0.04f, y1 - 0.07f, zf - s.noseSlope}};
     b.AddHex(body, {paint, paint, trim, paint, paint, paint});
 
     // Cabin: narrower at the roof; glass on four sides, paint on the roof.
     float cw = hw - 0.08f, rw = hw - 0.22f;
     std::array<Vector3, 8> cabin = {
-        Vector3{-cw, y1, L * s.cabinRear}, Vector3{cw, y1, L * s.cabinRear},
-        Vector3{-rw, s.height, L * s.roofRear}, Vector3{rw, s.height, L * s.roofRear},
-        Vector3{-cw, y1, L * s.cabinFront}, Vector3{cw, y1, L * s.cabinFront},
+        Vector3{-cw, y1, L * s.cabinRear},       Vector3{cw, y1, L * s.cabinRear},
+        Vector3{-rw, s.height, L * s.roofRear},  Vector3{rw, s.height, L * s.roofRear},
+        Vector3{-cw, y1, L * s.cabinFront},      Vector3{cw, y1, L * s.cabinFront},
         Vector3{-rw, s.height, L * s.roofFront}, Vector3{rw, s.height, L * s.roofFront}};
     b.AddHex(cabin, {glass, glass, trim, paint, glass, glass});
 
@@ -253,9 +268,10 @@ MeshPtr CarBody(const CarShape& s) {
     b.AddBox({0, y0 + 0.1f, zr - 0.03f}, {W - 0.1f, 0.2f, 0.1f}, trim);
     float lampY = y0 + (y1 - y0) * 0.62f;
     for (float sx : {-1.0f, 1.0f}) {
-        b.AddBox({sx * (hw - 0.3f), lampY, zf - 0.02f}, {0.38f, 0.13f, 0.08f}, Fixed(1.0f, 0.96f, 0.82f), 1.0f);
-        b.AddBox({sx * (hw - 0.25f), lampY + 0.04f, zr + 0.01f}, {0.34f, 0.14f, 0.06f}, Fixed(0.75f, 0.04f, 0.03f),
+        b.AddBox({sx * (hw - 0.3f), lampY, zf - 0.02f}, {0.38f, 0.13f, 0.08f}, Fixed(1.0f, 0.96f, 0.82f),
                  1.0f);
+        b.AddBox({sx * (hw - 0.25f), lampY + 0.04f, zr + 0.01f}, {0.34f, 0.14f, 0.06f},
+                 Fixed(0.75f, 0.04f, 0.03f), 1.0f);
     }
     b.AddBox({0, lampY - 0.04f, zf - 0.01f}, {W * 0.35f, 0.12f, 0.06f}, trim);
     return b.Build("CarBody");
@@ -273,11 +289,14 @@ MeshPtr Wheel(float r, float w) {
     MeshBuilder b;
     b.AddCylinder(Vector3(0), 0, r, w, 14, Fixed(0.05f, 0.05f, 0.05f), Fixed(0.07f, 0.07f, 0.07f));
     // Hubs stand a touch proud of the tyre wall on both sides.
-    b.AddCylinder(Vector3(0), 0, r * 0.58f, w + 0.02f, 10, Fixed(0.55f, 0.56f, 0.6f), Fixed(0.7f, 0.71f, 0.74f));
+    b.AddCylinder(Vector3(0), 0, r * 0.58f, w + 0.02f, 10, Fixed(0.55f, 0.56f, 0.6f),
+                  Fixed(0.7f, 0.71f, 0.74f));
     return b.Build("Wheel");
 }
 
-float RoadWidth(const RoadOptions& o) { return static_cast<float>(o.lanes) * o.laneWidth + 2 * o.shoulder; }
+float RoadWidth(const RoadOptions& o) {
+    return static_cast<float>(o.lanes) * o.laneWidth + 2 * o.shoulder;
+}
 
 MeshPtr RoadStrip(const RoadOptions& o) {
     MeshBuilder b;
@@ -312,12 +331,13 @@ MeshPtr Barrier(float length, float height) {
     const Color concrete = Paint(0.74f, 0.74f, 0.72f);
     const float baseH = height * 0.3f;
     // A jersey profile: wide foot, narrow top.
-    std::array<Vector3, 8> foot = {Vector3{-0.32f, 0, z0}, Vector3{0.32f, 0, z0}, Vector3{-0.24f, baseH, z0},
-                                   Vector3{0.24f, baseH, z0}, Vector3{-0.32f, 0, z1}, Vector3{0.32f, 0, z1},
-                                   Vector3{-0.24f, baseH, z1}, Vector3{0.24f, baseH, z1}};
+    std::array<Vector3, 8> foot = {
+        Vector3{-0.32f, 0, z0}, Vector3{0.32f, 0, z0}, Vector3{-0.24f, baseH, z0}, Vector3{0.24f, baseH, z0},
+        Vector3{-0.32f, 0, z1}, Vector3{0.32f, 0, z1}, Vector3{-0.24f, baseH, z1}, Vector3{0.24f, baseH, z1}};
     b.AddHex(foot, {concrete, concrete, concrete, concrete, concrete, concrete});
-    std::array<Vector3, 8> top = {Vector3{-0.24f, baseH, z0}, Vector3{0.24f, baseH, z0}, Vector3{-0.1f, height, z0},
-                                  Vector3{0.1f, height, z0}, Vector3{-0.24f, baseH, z1}, Vector3{0.24f, baseH, z1},
+    std::array<Vector3, 8> top = {Vector3{-0.24f, baseH, z0}, Vector3{0.24f, baseH, z0},
+                                  Vector3{-0.1f, height, z0}, Vector3{0.1f, height, z0},
+                                  Vector3{-0.24f, baseH, z1}, Vector3{0.24f, baseH, z1},
                                   Vector3{-0.1f, height, z1}, Vector3{0.1f, height, z1}};
     b.AddHex(top, {concrete, concrete, concrete, concrete, concrete, concrete});
     for (float z = z0 + 2.0f; z < z1; z += 4.0f)
@@ -383,7 +403,8 @@ MeshPtr Tree(float height, float radius) {
     b.AddCylinder({0, trunkH * 0.5f, 0}, 1, radius * 0.12f, trunkH, 6, Fixed(0.35f, 0.24f, 0.14f),
                   Fixed(0.3f, 0.2f, 0.12f));
     b.AddCone({0, trunkH * 0.8f, 0}, radius, height * 0.5f, 7, Fixed(0.16f, 0.42f, 0.18f));
-    b.AddCone({0, trunkH * 0.8f + height * 0.3f, 0}, radius * 0.7f, height * 0.42f, 7, Fixed(0.2f, 0.5f, 0.2f));
+    b.AddCone({0, trunkH * 0.8f + height * 0.3f, 0}, radius * 0.7f, height * 0.42f, 7,
+              Fixed(0.2f, 0.5f, 0.2f));
     return b.Build("Tree");
 }
 
@@ -396,8 +417,9 @@ MeshPtr Scenery(float length, float side, float fromX, float density, uint32_t s
     float xa = side * fromX, xb = side * (fromX + width);
     b.AddQuad({std::min(xa, xb), -0.02f, z0}, {std::max(xa, xb), -0.02f, z0}, {std::max(xa, xb), -0.02f, z1},
               {std::min(xa, xb), -0.02f, z1}, Fixed(0.28f, 0.45f, 0.22f), {0, 1, 0});
-    static const Color walls[] = {{0.78f, 0.74f, 0.66f, 1}, {0.62f, 0.58f, 0.55f, 1}, {0.7f, 0.5f, 0.4f, 1},
-                                  {0.55f, 0.6f, 0.66f, 1},  {0.85f, 0.82f, 0.75f, 1}, {0.5f, 0.45f, 0.42f, 1}};
+    static const Color walls[] = {{0.78f, 0.74f, 0.66f, 1}, {0.62f, 0.58f, 0.55f, 1},
+                                  {0.7f, 0.5f, 0.4f, 1},    {0.55f, 0.6f, 0.66f, 1},
+                                  {0.85f, 0.82f, 0.75f, 1}, {0.5f, 0.45f, 0.42f, 1}};
     // Trees close to the road, buildings behind them: both pass by fast enough to feel the speed.
     for (float z = z0 + 3.0f; z < z1 - 3.0f; z += 7.0f) {
         if (rng.Next() > density) continue;
@@ -433,7 +455,8 @@ MeshPtr LightCone(float length, float radius, int segs) {
             std::swap(p0, p1);
             n = -n;
         }
-        uint32_t t = b.AddVertex(Vector3(0), n, tip), i0 = b.AddVertex(p0, n, end), i1 = b.AddVertex(p1, n, end);
+        uint32_t t = b.AddVertex(Vector3(0), n, tip), i0 = b.AddVertex(p0, n, end),
+                 i1 = b.AddVertex(p1, n, end);
         b.AddTriangle(t, i0, i1);
     }
     return b.Build("LightCone");

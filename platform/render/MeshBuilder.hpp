@@ -11,7 +11,7 @@
 namespace render {
 
 class MeshBuilder {
-public:
+  public:
     uint32_t AddVertex(const Vector3& p, const Vector3& n, const Color& c, float glow = 0);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
     // A flat quad p0..p3 (in order round its edge), turned so that it faces `facing`
@@ -24,8 +24,8 @@ public:
                 const std::array<float, 6>& faceGlow = {});
     void AddBox(const Vector3& center, const Vector3& size, const Color& c, float glow = 0);
     // A closed cylinder along axis 0 (x), 1 (y) or 2 (z), smooth round its side.
-    void AddCylinder(const Vector3& center, int axis, float radius, float length, int segments, const Color& side,
-                     const Color& caps);
+    void AddCylinder(const Vector3& center, int axis, float radius, float length, int segments,
+                     const Color& side, const Color& caps);
     // A cone with its base at `base`, pointing up.
     void AddCone(const Vector3& base, float radius, float height, int segments, const Color& c);
     // Adds another mesh moved by `m`.
@@ -34,7 +34,7 @@ public:
     size_t vertexCount() const { return mesh_->vertices.size(); }
     MeshPtr Build(std::string name);
 
-private:
+  private:
     MeshPtr mesh_ = std::make_shared<Mesh>();
 };
 
@@ -46,18 +46,19 @@ MeshPtr Box(const Vector3& size = Vector3(1), const Color& c = Color::White());
 MeshPtr Quad(float width, float height, const Vector3& facing = Vector3(0, 0, -1));
 // A ground plane facing up.
 MeshPtr Plane(float width, float depth, const Color& c = Color::White());
-MeshPtr Cylinder(float radius, float length, int axis = 1, int segments = 16, const Color& c = Color::White());
+MeshPtr Cylinder(float radius, float length, int axis = 1, int segments = 16,
+                 const Color& c = Color::White());
 
 // Proportions of a low-poly car: lower body with a sloped nose, narrower cabin with dark windows.
 struct CarShape {
     float length = 4.3f, width = 1.8f, height = 1.42f;
     float groundClearance = 0.26f;
-    float beltLine = 0.82f;     // top of the lower body
-    float cabinRear = -0.34f;   // cabin foot, as fractions of the length from the centre
+    float beltLine = 0.82f;    // top of the lower body
+    float cabinRear = -0.34f;  // cabin foot, as fractions of the length from the centre
     float cabinFront = 0.14f;
-    float roofRear = -0.25f;    // roof, the same way
+    float roofRear = -0.25f;  // roof, the same way
     float roofFront = -0.02f;
-    float noseSlope = 0.38f;    // how far back the top of the nose sits (m)
+    float noseSlope = 0.38f;  // how far back the top of the nose sits (m)
     float wheelRadius = 0.33f;
     float wheelWidth = 0.24f;
     static CarShape Sedan() { return {}; }
@@ -75,12 +76,12 @@ MeshPtr Wheel(float radius = 0.33f, float width = 0.24f);
 struct RoadOptions {
     int lanes = 4;
     float laneWidth = 3.5f;
-    float length = 60.0f;        // along z, centred on the origin
-    float shoulder = 1.2f;       // asphalt beyond each edge line
-    float dashLength = 3.0f;     // lane dividers: dash, then gap (keep length a multiple of both)
+    float length = 60.0f;     // along z, centred on the origin
+    float shoulder = 1.2f;    // asphalt beyond each edge line
+    float dashLength = 3.0f;  // lane dividers: dash, then gap (keep length a multiple of both)
     float gapLength = 3.0f;
     float lineWidth = 0.15f;
-    bool twoWay = false;         // a solid double line between the two halves
+    bool twoWay = false;  // a solid double line between the two halves
 };
 // Asphalt (paint) with white dashed dividers, solid edge lines and, two-way, a yellow centre line.
 MeshPtr RoadStrip(const RoadOptions& o = {});

@@ -48,7 +48,9 @@ void ParticleSystem::Pause() {
     if (playing_) paused_ = true;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();
@@ -136,7 +138,8 @@ void ParticleSystem::Simulate(float dt) {
                 }
             }
             if (emissionEnabled && rateOverTime > 0) {
-                emitCarry_ += rateOverTime * Quality::Current().particleScale * std::max(0.0f, localNow - localPrev);
+                emitCarry_ +=
+                    rateOverTime * Quality::Current().particleScale * std::max(0.0f, localNow - localPrev);
                 int n = static_cast<int>(emitCarry_);
                 emitCarry_ -= static_cast<float>(n);
                 Emit(n);

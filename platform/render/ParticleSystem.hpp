@@ -19,9 +19,9 @@ struct MinMax {
 };
 
 struct Burst {
-    float time = 0;    // seconds into each cycle
+    float time = 0;  // seconds into each cycle
     int count = 10;
-    int cycles = 1;    // how many times, every `interval` seconds
+    int cycles = 1;  // how many times, every `interval` seconds
     float interval = 0.01f;
 };
 
@@ -38,7 +38,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Renderer {
-public:
+  public:
     ParticleSystem() : Renderer(RendererKind::Particle) {}
 
     // Main settings.
@@ -95,7 +95,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     float Rand01();
     float Range(const MinMax& m) { return m.min + (m.max - m.min) * Rand01(); }
     void Spawn();

@@ -25,8 +25,12 @@ void Quality::SetLevel(int level) {
     OnLevelChanged.Raise(level);
 }
 
-int Quality::GetLevel() { return g_level; }
-const QualityLevel& Quality::Current() { return Levels()[g_level]; }
+int Quality::GetLevel() {
+    return g_level;
+}
+const QualityLevel& Quality::Current() {
+    return Levels()[g_level];
+}
 
 std::vector<std::string> Quality::Names() {
     std::vector<std::string> out;

@@ -9,16 +9,16 @@ namespace render {
 
 struct QualityLevel {
     std::string name;
-    bool shadows = true;           // blob shadows under cars
-    float shadowDistance = 80;     // metres from the camera
-    int maxPixelLights = 8;        // point and spot lights at once
-    float sceneryDensity = 1;      // share of roadside buildings and trees content places
-    float drawDistanceScale = 1;   // of each camera's far clip, for culling
-    float particleScale = 1;       // of every emission rate and burst
+    bool shadows = true;          // blob shadows under cars
+    float shadowDistance = 80;    // metres from the camera
+    int maxPixelLights = 8;       // point and spot lights at once
+    float sceneryDensity = 1;     // share of roadside buildings and trees content places
+    float drawDistanceScale = 1;  // of each camera's far clip, for culling
+    float particleScale = 1;      // of every emission rate and burst
 };
 
 class Quality {
-public:
+  public:
     static void SetLevel(int level);  // clamped to the known levels
     static int GetLevel();
     static const QualityLevel& Current();

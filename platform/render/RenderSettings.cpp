@@ -13,7 +13,9 @@ void RenderSettings::Reset() {
     skyColor = {0.36f, 0.58f, 0.88f, 1};
 }
 
-void RenderSettings::ApplyDay() { Reset(); }
+void RenderSettings::ApplyDay() {
+    Reset();
+}
 
 void RenderSettings::ApplyNight() {
     fog = true;

@@ -10,14 +10,18 @@ std::vector<Renderer*>& Registry() {
 }
 }  // namespace
 
-Renderer::Renderer(RendererKind kind) : kind_(kind) { Registry().push_back(this); }
+Renderer::Renderer(RendererKind kind) : kind_(kind) {
+    Registry().push_back(this);
+}
 
 Renderer::~Renderer() {
     auto& v = Registry();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::All() {
+    return Registry();
+}
 
 bool Renderer::isVisible() const {
     return enabled() && gameObject() && !gameObject()->destroyPending() && gameObject()->activeInHierarchy();

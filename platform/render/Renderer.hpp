@@ -13,7 +13,7 @@ namespace render {
 enum class RendererKind { Mesh, Particle, Trail };
 
 class Renderer : public engine::Component {
-public:
+  public:
     explicit Renderer(RendererKind kind);
     ~Renderer() override;
 
@@ -48,14 +48,14 @@ public:
     // Every live renderer, in creation order (disabled and inactive ones too).
     static const std::vector<Renderer*>& All();
 
-private:
+  private:
     RendererKind kind_;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;
 };
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     MeshRenderer() : Renderer(RendererKind::Mesh) {}
     MeshRenderer(MeshPtr m, MaterialPtr mat) : Renderer(RendererKind::Mesh), mesh(std::move(m)) {
         if (mat) SetSharedMaterial(std::move(mat));

@@ -9,7 +9,7 @@ using namespace render;
 namespace {
 
 class EffectsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         Graphics::Initialize(nullptr, 1280, 720);
@@ -188,7 +188,7 @@ TEST_F(EffectsTest, HeadlessFrameCountsDrawnParticles) {
 // Animator.
 
 class AnimatorTest : public EffectsTest {
-protected:
+  protected:
     Animator* anim = nullptr;
     int entered = 0;
     void SetUp() override {
@@ -196,7 +196,12 @@ protected:
         ConstructionScope scope;
         anim = CreateGameObject("countdown")->AddComponent<Animator>();
         anim->AddState({.name = "Idle", .duration = 1, .loop = true});
-        anim->AddState({.name = "Count", .duration = 1, .next = "Idle", .floatParam = "scale", .from = 2, .to = 1,
+        anim->AddState({.name = "Count",
+                        .duration = 1,
+                        .next = "Idle",
+                        .floatParam = "scale",
+                        .from = 2,
+                        .to = 1,
                         .onEnter = [this] { ++entered; }});
         anim->AddState({.name = "Open", .duration = 0.5f});
         anim->AddTransition({.to = "Count", .trigger = "Count"});

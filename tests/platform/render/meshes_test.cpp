@@ -23,7 +23,8 @@ void ExpectSound(const Mesh& m) {
     for (const auto& n : m.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
     int against = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const auto &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+        const auto &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                   &c = m.vertices[m.indices[t + 2]];
         Vector3 face = glm::cross(b - a, c - a);
         if (glm::length(face) < 1e-9f) continue;
         Vector3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
@@ -130,7 +131,8 @@ TEST(MeshBuilders, SceneryIsRepeatableAndFollowsDensity) {
     for (size_t i = 0; i < a->vertexCount(); ++i) ASSERT_EQ(a->vertices[i], b->vertices[i]);
     EXPECT_NE(meshes::Scenery(120, 1, 12, 0.8f, 43)->vertexCount(), a->vertexCount());
     EXPECT_EQ(meshes::Scenery(120, 1, 12, 0, 42)->vertexCount(), 4u);  // just grass
-    EXPECT_GT(meshes::Scenery(120, 1, 12, 1, 42)->vertexCount(), meshes::Scenery(120, 1, 12, 0.3f, 42)->vertexCount());
+    EXPECT_GT(meshes::Scenery(120, 1, 12, 1, 42)->vertexCount(),
+              meshes::Scenery(120, 1, 12, 0.3f, 42)->vertexCount());
     // Right side stays right of the road, left side left.
     EXPECT_GE(a->bounds().min().x, 12 - 1e-4);
     EXPECT_LE(meshes::Scenery(120, -1, 12, 1, 42)->bounds().max().x, -12 + 1e-4);

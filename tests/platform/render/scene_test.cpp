@@ -9,7 +9,7 @@ using namespace render;
 namespace {
 
 class RenderSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         Graphics::Initialize(nullptr, 1280, 720);
@@ -21,7 +21,8 @@ protected:
         Runtime::Reset();
         Quality::SetLevel(2);
     }
-    static Camera* MakeCamera(const std::string& name, Vector3 pos, float depth = 0, const std::string& tag = "") {
+    static Camera* MakeCamera(const std::string& name, Vector3 pos, float depth = 0,
+                              const std::string& tag = "") {
         auto* go = CreateGameObject(name);
         go->transform().SetPosition(pos);
         if (!tag.empty()) go->tag = tag;
@@ -32,7 +33,8 @@ protected:
     static MeshRenderer* MakeBox(const std::string& name, Vector3 pos, MaterialPtr mat = nullptr) {
         auto* go = CreateGameObject(name);
         go->transform().SetPosition(pos);
-        return go->AddComponent<MeshRenderer>(meshes::Box(Vector3(1)), mat ? mat : std::make_shared<Material>("m"));
+        return go->AddComponent<MeshRenderer>(meshes::Box(Vector3(1)),
+                                              mat ? mat : std::make_shared<Material>("m"));
     }
 };
 
@@ -67,8 +69,8 @@ TEST_F(RenderSceneTest, CameraKeepsPlusXOnTheViewersRight) {
         float x, y;  // expected viewport side: -1 below/left of centre, 0 centre, +1 above/right
         bool inFront;
     } cases[] = {
-        {{0, 0, 10}, 0, 0, true},  {{3, 0, 10}, 1, 0, true},  {{-3, 0, 10}, -1, 0, true},
-        {{0, 3, 10}, 0, 1, true},  {{0, -3, 10}, 0, -1, true}, {{0, 0, -10}, 0, 0, false},
+        {{0, 0, 10}, 0, 0, true}, {{3, 0, 10}, 1, 0, true},   {{-3, 0, 10}, -1, 0, true},
+        {{0, 3, 10}, 0, 1, true}, {{0, -3, 10}, 0, -1, true}, {{0, 0, -10}, 0, 0, false},
     };
     for (const Case& k : cases) {
         Vector3 v = cam->WorldToViewportPoint(k.p);
@@ -108,7 +110,8 @@ TEST_F(RenderSceneTest, NullBackendDrawsOnlyWhatTheCameraCanSee) {
     const FrameStats& st = Graphics::lastFrame();
     EXPECT_EQ(Graphics::backendName(), "null");
     EXPECT_TRUE(st.WasVisible(ahead));
-    for (Renderer* r : std::initializer_list<Renderer*>{behind, disabled, inactive, hiddenLayer, far, wide, noMesh})
+    for (Renderer* r :
+         std::initializer_list<Renderer*>{behind, disabled, inactive, hiddenLayer, far, wide, noMesh})
         EXPECT_FALSE(st.WasVisible(r)) << r->gameObject()->name;
     EXPECT_EQ(st.visible.size(), 1u);
     EXPECT_EQ(st.drawCalls, 1);
@@ -138,7 +141,7 @@ TEST_F(RenderSceneTest, NullBackendDrawsOnlyWhatTheCameraCanSee) {
 
 TEST_F(RenderSceneTest, BlobShadowsFollowTheQualityLevel) {
     MakeCamera("cam", {0, 2, -10});
-    MakeBox("car", {0, 0.6f, 5});  // resting just above the ground
+    MakeBox("car", {0, 0.6f, 5});    // resting just above the ground
     MakeBox("sunk", {1, -0.4f, 5});  // half under the road: no shadow of its own
     Runtime::Frame(1.0 / 60);
     EXPECT_EQ(Graphics::lastFrame().drawCalls, 3);  // two boxes + one shadow batch
@@ -241,8 +244,8 @@ TEST_F(RenderSceneTest, LightsAreListedAndQualityLevelsAreNamed) {
     RenderSettings::ApplyNight();
     Color night = RenderSettings::skyColor;
     RenderSettings::ApplyDay();
-    EXPECT_LT(night.r + night.g + night.b, RenderSettings::skyColor.r + RenderSettings::skyColor.g +
-                                               RenderSettings::skyColor.b);
+    EXPECT_LT(night.r + night.g + night.b,
+              RenderSettings::skyColor.r + RenderSettings::skyColor.g + RenderSettings::skyColor.b);
 }
 
 }  // namespace

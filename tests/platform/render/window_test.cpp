@@ -1,11 +1,10 @@
 // One real frame through the OpenGL backend, in an SDL window on a virtual X server.
+#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +21,7 @@ namespace {
 
 // Starts Xvfb on a free display when there is no display to use, and stops it afterwards.
 class VirtualDisplay {
-public:
+  public:
     bool Start() {
         const char* d = std::getenv("DISPLAY");
         if (d && *d) return true;
@@ -62,12 +61,12 @@ public:
     }
     ~VirtualDisplay() { Stop(); }
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     static inline VirtualDisplay display;
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
@@ -96,7 +95,8 @@ protected:
         Graphics::Shutdown();
         if (gl) SDL_GL_DeleteContext(gl);
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        // No SDL_Quit: it unloads the GL driver, and the driver's own small leaks would then be
+        // reported from an unknown module instead of being recognised as the driver's.
     }
 
     struct Pixel {
@@ -175,6 +175,94 @@ TEST_F(WindowTest, DrawsSkyRoadAndCarWherePlusXIsOnTheRight) {
     char sig[4] = {};
     f.read(sig, 4);
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+// A night race: dark sky, a car's headlight cone lights the road ahead, emissive lamps glow.
+TEST_F(WindowTest, NightSceneIsDarkButHeadlightsLightTheRoad) {
+    auto build = [](bool night) {
+        ConstructionScope scope;
+        if (night)
+            RenderSettings::ApplyNight();
+        else
+            RenderSettings::ApplyDay();
+        auto* camGo = CreateGameObject("Main Camera");
+        camGo->transform().SetPosition({0, 2.6f, -6.5f});
+        camGo->transform().SetRotation(Euler(9, 0, 0));
+        camGo->AddComponent<Camera>();
+        auto* sun = CreateGameObject("Sun")->AddComponent<Light>(LightType::Directional);
+        sun->transform().SetRotation(Euler(40, -30, 0));
+        sun->intensity = night ? 0.05f : 1.0f;
+        meshes::RoadOptions ro;
+        ro.length = 240;
+        auto lamps = std::make_shared<Material>("lamps");
+        if (night) lamps->SetEmission({1, 0.9f, 0.75f}, 1.2f);
+        auto* road = CreateGameObject("Road");
+        road->AddComponent<MeshRenderer>(meshes::RoadStrip(ro), std::make_shared<Material>("asphalt"));
+        for (float side : {-1.0f, 1.0f}) {
+            auto* s = CreateGameObject("Scenery");
+            s->AddComponent<MeshRenderer>(meshes::Scenery(240, side, meshes::RoadWidth(ro) * 0.5f + 1, 1, 5),
+                                          lamps);
+        }
+        auto shape = meshes::CarShape::Sedan();
+        auto* car = CreateGameObject("Player");
+        car->transform().SetPosition({1.75f, 0, 0});
+        auto paint = std::make_shared<Material>("paint", Color{0.9f, 0.45f, 0.05f, 1});
+        if (night) paint->SetEmission({1, 0.95f, 0.8f}, 1.5f);
+        CreateGameObject("Body", &car->transform())
+            ->AddComponent<MeshRenderer>(meshes::CarBody(shape), paint);
+        auto wheel = meshes::Wheel(shape.wheelRadius, shape.wheelWidth);
+        for (auto& w : meshes::WheelPositions(shape)) {
+            auto* go = CreateGameObject("Wheel", &car->transform());
+            go->transform().SetLocalPosition(w);
+            go->AddComponent<MeshRenderer>(wheel, std::make_shared<Material>("tyre"));
+        }
+        if (night) {
+            auto* head = CreateGameObject("Headlights", &car->transform());
+            head->transform().SetLocalPosition({0, 0.75f, shape.length * 0.5f});
+            head->transform().SetLocalRotation(Euler(7, 0, 0));
+            auto* l = head->AddComponent<Light>(LightType::Spot);
+            l->range = 35;
+            l->spotAngle = 50;
+            l->intensity = 3;
+        }
+    };
+    auto frame = [&](bool night, const char* file) {
+        Runtime::Reset();
+        build(night);
+        Runtime::Frame(1.0 / 60);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Graphics::ReadPixels(rgb, w, h));
+        Graphics::SaveScreenshot((std::filesystem::temp_directory_path() / file).string());
+        return rgb;
+    };
+    auto luminance = [&](const std::vector<unsigned char>& rgb, int x, int y) {
+        Pixel p = At(rgb, kW, x, y);
+        return 0.3 * p.r + 0.59 * p.g + 0.11 * p.b;
+    };
+    auto day = frame(false, "render-day.png");
+    auto night = frame(true, "render-night.png");
+    double skyDay = 0, skyNight = 0;
+    for (int x = 0; x < kW; x += 16) skyDay += luminance(day, x, 5), skyNight += luminance(night, x, 5);
+    EXPECT_LT(skyNight * 4, skyDay);
+
+    // The road 12 m ahead in the car's lane against the same distance in the far lane.
+    Camera* cam = Camera::main();
+    auto pixel = [&](Vector3 p) {
+        Vector3 s = cam->WorldToScreenPoint(p);
+        return std::pair<int, int>(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+    };
+    auto [lx, ly] = pixel({0.9f, 0, 12});
+    auto [dx, dy] = pixel({-5.25f, 0, 12});
+    EXPECT_GT(luminance(night, lx, ly), luminance(night, dx, dy) + 15);
+    // Lit windows and lamps glow against the night.
+    int glowing = 0;
+    for (int y = 0; y < kH / 2; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Pixel p = At(night, kW, x, y);
+            glowing += p.r > 150 && p.g > 110 && p.b < p.r;
+        }
+    EXPECT_GT(glowing, 30);
 }
 
 }  // namespace
