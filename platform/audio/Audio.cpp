@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -250,6 +252,9 @@ void Step() {
         const bool held = src->paused_ || (AudioListener::pause && !src->ignoreListenerPause);
         float volume = src->mute ? 0.0f : std::max(0.0f, src->volume);
         if (!src->ignoreListenerVolume) volume *= std::max(0.0f, AudioListener::volume);
+        if (!src->outputAudioMixerGroup.empty())
+            if (const AudioMixerGroup* g = AudioMixerGroup::Get(src->outputAudioMixerGroup))
+                volume *= g->mute ? 0.0f : std::max(0.0f, g->volume);
         Placement p = Place(*src, earPos, earRot, volume);
         src->gainL_ = held ? 0 : p.left;
         src->gainR_ = held ? 0 : p.right;
@@ -369,6 +374,14 @@ float Audio::Attenuation(RolloffMode mode, float minDistance, float maxDistance,
     if (d <= mn) return 1;
     if (mode == RolloffMode::Linear) return mx > mn ? 1 - (d - mn) / (mx - mn) : 0.0f;
     return mn / d;
+}
+
+AudioMixerGroup* AudioMixerGroup::Get(std::string_view name) {
+    static auto* groups = new std::map<std::string, std::unique_ptr<AudioMixerGroup>, std::less<>>();
+    auto it = groups->find(name);
+    if (it == groups->end())
+        it = groups->emplace(std::string(name), std::make_unique<AudioMixerGroup>(std::string(name))).first;
+    return it->second.get();
 }
 
 AudioListener* Audio::listener() {

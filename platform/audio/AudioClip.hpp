@@ -7,7 +7,7 @@
 
 namespace audio {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
   public:
     static constexpr int kFrequency = 44100;
 
@@ -17,6 +17,8 @@ class AudioClip {
                                                     const std::function<float(double t)>& generator);
 
     const std::string& name() const { return name_; }
+    // The shared handle of a clip known by a plain pointer (null for a clip not made shared).
+    std::shared_ptr<const AudioClip> Shared() const { return weak_from_this().lock(); }
     float length() const { return static_cast<float>(samples_.size()) / kFrequency; }
     int samples() const { return static_cast<int>(samples_.size()); }
     int frequency() const { return kFrequency; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioMixerGroup.hpp"
 #include "platform/engine/Component.hpp"
 
 namespace audio {
@@ -32,7 +33,7 @@ class AudioSource : public engine::Component {
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
     int priority = 128;  // 0 most important; beyond the voice limit the least important go silent
-    std::string outputAudioMixerGroup;  // routing name only; every source goes to one mix
+    std::string outputAudioMixerGroup;  // a group's name (AudioMixerGroup::Get); its volume and mute apply
 
     // Starts the clip from its beginning (again, if it was playing). Needs an active, enabled source.
     void Play();

@@ -68,8 +68,14 @@ struct State {
     std::set<std::string, std::less<>> reported;
 };
 
+void Define(State& s);
+
 State& S() {
-    static auto* s = new State();
+    static auto* s = [] {
+        auto* st = new State();
+        Define(*st);
+        return st;
+    }();
     return *s;
 }
 
@@ -270,6 +276,7 @@ void Input::ResetState() {
 
 void Input::ProcessEvent(const SDL_Event& e) {
     State& s = S();
+    if (!s.initialized) return;  // nothing would turn the queue into state
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -369,6 +376,7 @@ void Input::ProcessEvent(const SDL_Event& e) {
 
 void Input::InjectKey(std::string_view sdlKeyName, bool down) {
     State& s = S();
+    if (!s.initialized) return;
     std::string name(sdlKeyName);
     if (SDL_GetKeyFromName(name.c_str()) == SDLK_UNKNOWN) ReportOnce(s, "unknown key name '" + name + "'");
     s.queue.push_back({"k:" + Lower(name), down});

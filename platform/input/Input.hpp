@@ -51,6 +51,7 @@ class Input {
     static void Initialize();
     static void Shutdown();
 
+    // Events and injected keys are ignored until Initialize.
     static void ProcessEvent(const SDL_Event& e);
     // Scripted input: a key by SDL name, an axis (a pad axis name or a named axis; the value holds
     // until changed) and the tilt (-1..1).

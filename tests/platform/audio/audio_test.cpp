@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioFilters.hpp"
 #include "platform/audio/AudioListener.hpp"
+#include "platform/audio/AudioMixerGroup.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 
@@ -268,6 +269,32 @@ TEST_F(AudioTest, VoiceLimitKeepsTheMostImportant) {
     engine::Runtime::Frame(kDt);
     EXPECT_EQ(Audio::voiceCount(), Audio::kMaxVoices);
     for (auto* s : sources) EXPECT_TRUE(s->isPlaying());  // silent ones still keep time
+}
+
+TEST_F(AudioTest, MixerGroupsScaleTheirSourcesAndRawClipsFindTheirHandle) {
+    AudioMixerGroup* music = AudioMixerGroup::Get("Music");
+    EXPECT_EQ(AudioMixerGroup::Get("Music"), music);
+    EXPECT_NE(AudioMixerGroup::Get("Effects"), music);
+    auto* routed = Source(Tone(1));
+    routed->outputAudioMixerGroup = music->name();
+    auto* plain = Source(Tone(1));
+    routed->Play();
+    plain->Play();
+    music->volume = 0.5f;
+    engine::Runtime::Frame(kDt);
+    EXPECT_NEAR(routed->lastGainLeft(), 0.5, 1e-4);
+    EXPECT_NEAR(plain->lastGainLeft(), 1, 1e-4);
+    music->mute = true;
+    engine::Runtime::Frame(kDt);
+    EXPECT_EQ(routed->lastGainLeft(), 0);
+    music->mute = false;
+    music->volume = 1;
+
+    // The car package passes clips by plain pointer.
+    const AudioClip* raw = routed->clip.get();
+    EXPECT_EQ(raw->Shared(), routed->clip);
+    AudioClip local("local", {0.0f});
+    EXPECT_EQ(local.Shared(), nullptr);
 }
 
 }  // namespace

@@ -324,9 +324,13 @@ TEST_F(InputTest, LosingFocusReleasesEverything) {
 TEST_F(InputTest, ShutdownStopsTheFrameStepAndIsSafeTwice) {
     Input::Shutdown();
     Input::Shutdown();
+    engine::LogCapture log;
     Input::InjectKey("W", true);
     Step();
     EXPECT_FALSE(Input::GetKey("W"));
+    EXPECT_FALSE(Input::GetButton("Horn"));  // the names are known even before start-up
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_EQ(log.Text(), "");
     Input::Initialize();
     Input::InjectKey("W", true);
     Step();
