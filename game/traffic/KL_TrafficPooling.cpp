@@ -109,7 +109,11 @@ void KL_TrafficPooling::AnimateTraffic(bool js) {
         if (!car) continue;
         float z = Z(car);
         bool due = CameraZ() > z + 20 || CameraZ() + recycle < z || !std::isfinite(z);
-        if (due && car->changingLines == KL_TrafficCar::ChangingLines::Straight) ReAlignTraffic(car, js);
+        if (!due) continue;
+        // A car that crashed while changing lanes would never finish the change: end it here, or
+        // the pool would lose the car for the rest of the race.
+        if (car->crashed && car->changingLines != KL_TrafficCar::ChangingLines::Straight) EndLaneChange(car);
+        if (car->changingLines == KL_TrafficCar::ChangingLines::Straight) ReAlignTraffic(car, js);
     }
 
     const float minSpace = trafficInfo->minSpaceCar;
@@ -254,16 +258,18 @@ void KL_TrafficPooling::finishLineChanging(KL_TrafficCar* car, int from) {
     if (LaneUsable(from)) Remove(lines[from].currentCarsInLine, car);
 }
 
+void KL_TrafficPooling::EndLaneChange(KL_TrafficCar* car) {
+    int reserved = car->ReservedLine();
+    if (reserved >= 0 && LaneUsable(reserved)) Remove(lines[reserved].currentCarsInLine, car);
+    car->changingLines = KL_TrafficCar::ChangingLines::Straight;
+    car->hasStartedChangingLine = false;
+}
+
 void KL_TrafficPooling::ClearCar(KL_TrafficCar* car) {
     if (!car) return;
     // A car caught changing lanes is booked in its target lane too: take it out there and end the
     // change, or it would stay listed there and never be placed again.
-    int reserved = car->ReservedLine();
-    if (reserved >= 0 && LaneUsable(reserved)) Remove(lines[reserved].currentCarsInLine, car);
-    if (car->changingLines != KL_TrafficCar::ChangingLines::Straight) {
-        car->changingLines = KL_TrafficCar::ChangingLines::Straight;
-        car->hasStartedChangingLine = false;
-    }
+    EndLaneChange(car);
     if (car->currentLine != -1) {
         if (LaneUsable(car->currentLine)) Remove(lines[car->currentLine].currentCarsInLine, car);
         car->currentLine = -1;

@@ -69,6 +69,8 @@ private:
     static void Remove(LaneList& l, KL_TrafficCar* car);
     static void InsertSorted(LaneList& l, KL_TrafficCar* car, float z);
     bool LaneUsable(int lane) const;
+    // Takes a car out of the lane it booked and sets it straight again.
+    void EndLaneChange(KL_TrafficCar* car);
     bool IsTwoWay() const;
     float CameraZ() const { return _mainCamera->transform().position().z; }
     engine::EventToken spawnedToken_ = 0;

@@ -148,6 +148,7 @@ TEST_F(PoolTest, RecycleBoundsAndCarsChangingLanesStay) {
     } cases[] = {{-19.9f, false, false}, {-20.5f, false, true},  {599, false, false},
                  {601, false, true},     {-50, true, false},     {700, true, false}};
     for (auto& c : cases) {
+        car->crashed = false;
         car->changingLines = c.changing ? Lines::Right : Lines::Straight;
         Vector3 p{content::kLaneX[car->currentLine], 0, 100 + c.offset};
         car->transform().SetPosition(p);
@@ -156,6 +157,15 @@ TEST_F(PoolTest, RecycleBoundsAndCarsChangingLanesStay) {
         float z = car->transform().position().z;
         EXPECT_EQ(std::fabs(z - p.z) > 1e-3f, c.placedAgain) << c.offset;
     }
+    // A car that crashed in mid change is placed again all the same, booked in one lane only.
+    car->crashed = true;
+    car->changingLines = Lines::Left;
+    Vector3 p{content::kLaneX[car->currentLine], 0, 50};
+    car->transform().SetPosition(p);
+    pool->AnimateTraffic(false);
+    EXPECT_GT(car->transform().position().z, 300);
+    EXPECT_EQ(CountLaneEntries(*pool, car), 1);
+    EXPECT_FALSE(car->crashed);
 }
 
 TEST_F(PoolTest, SpacingFactorSlowsThenRestoresOnAlternateFrames) {

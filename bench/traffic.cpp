@@ -1,0 +1,171 @@
+// The cost of one race frame (logic and physics, no drawing) with the default traffic and with 60
+// cars, and (with --soak [hours]) an endless race at top speed: positions stay finite and inside
+// the shifted bounds, the pool keeps its size, memory stays flat; placements per frame are counted.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "game/content/Content.hpp"
+#include "game/content/TrafficContent.hpp"
+#include "game/traffic/KL_FixFloatingOrigin.hpp"
+#include "game/traffic/KL_RoadPooling.hpp"
+#include "game/traffic/KL_TrafficPooling.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/render/Camera.hpp"
+#include "tests/game/race/RaceTestScene.hpp"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Drives the stand-in player car at a fixed speed along +z and keeps the camera behind it.
+struct Driver : engine::Component {
+    engine::Ref<KL_PlayerHandler> player;
+    engine::Ref<render::Camera> camera;
+    float kmh = 200;
+    void Update() override {
+        if (!player) return;
+        auto& t = player->transform();
+        t.SetPosition(t.position() + engine::Vector3(0, 0, kmh / 3.6f * engine::Time::deltaTime()));
+        player->speed = kmh;
+        if (camera) camera->transform().SetPosition(t.position() + engine::Vector3(0, 3, -8));
+    }
+    int ExecutionOrder() const override { return -200; }
+};
+
+struct Race {
+    race_test::Scene scene;
+    content::RoadWorld world;
+    Driver* driver = nullptr;
+};
+
+Race Build(std::shared_ptr<KL_TrafficInfo> table, float kmh, bool endless) {
+    race_test::FreshState();
+    content::RegisterLayers();
+    content::RegisterTrafficContent();
+    Race r;
+    {
+        engine::ConstructionScope scope;
+        r.scene = race_test::Build({});
+        auto* cam = engine::CreateGameObject("Race Camera");
+        cam->tag = "MainCamera";
+        auto* camera = cam->AddComponent<render::Camera>();
+        r.world = content::BuildRoadWorld({});
+        r.driver = engine::CreateGameObject("Driver")->AddComponent<Driver>();
+        r.driver->camera = camera;
+        r.driver->kmh = kmh;
+    }
+    r.scene.gph->isEndlessMode = endless;
+    if (table) r.scene.gph->currentLevel->TrafficInfo = table;
+    engine::Runtime::Frame(kFrame);  // start steps: the car is spawned, the pool built
+    r.driver->player = r.scene.player();
+    if (auto* p = r.scene.player()) p->canCrash = false;
+    for (int i = 0; i < 400 && !r.scene.gph->gameStarted; ++i) engine::Runtime::Frame(kFrame);
+    return r;
+}
+
+std::shared_ptr<KL_TrafficInfo> Endless() {
+    auto* props = KL_KorvelProperties::Instance();
+    return props ? props->endlessTrafficInfo : nullptr;
+}
+
+void RunFrames(benchmark::State& state, int cars) {
+    auto table = std::make_shared<KL_TrafficInfo>(*Endless());
+    if (cars > 0) table->maxCarsInScene = cars;
+    Race r = Build(table, 220, false);
+    for (int i = 0; i < 300; ++i) engine::Runtime::Frame(kFrame);
+    for (auto _ : state) engine::Runtime::Frame(kFrame);
+    state.counters["cars"] = static_cast<double>(r.world.traffic->_trafficCars.size());
+    state.counters["bodies"] = physics::Physics::BodyCount();
+    engine::Runtime::Reset();
+}
+
+long RssKb() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Returns 0 when every check held.
+// With `tuned`, the endless table with a later speed anchor and a nearer window, so that at top
+// speed no placement lands beyond the recycle distance.
+int Soak(double hours, float kmh, bool tuned) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    std::shared_ptr<KL_TrafficInfo> table;
+    if (tuned) {
+        table = std::make_shared<KL_TrafficInfo>(*Endless());
+        table->minMaxStartRangeSpeedAnchor = 300;
+        table->minStartRange = 200;
+    }
+    if (table) *KL_KorvelProperties::Instance()->endlessTrafficInfo = *table;
+    Race r = Build(nullptr, kmh, true);
+    auto* pool = r.world.traffic.Get();
+    auto* shift = r.world.worldShift.Get();
+    const size_t poolSize = pool->_trafficCars.size();
+    const float recycle = pool->trafficInfo ? pool->trafficInfo->RecycleDistance() : 0;
+    const long frames = static_cast<long>(hours * 3600 * 60);
+    long placements = 0, maxPerFrame = 0, beyondRecycle = 0, failures = 0;
+    long rssAt5 = 0;
+    size_t objects0 = engine::Runtime::ObjectCount();
+    for (long f = 0; f < frames; ++f) {
+        engine::Runtime::Frame(kFrame);
+        placements += pool->lastPlacements;
+        maxPerFrame = std::max<long>(maxPerFrame, pool->lastPlacements);
+        float camZ = r.driver->camera->transform().position().z;
+        auto check = [&](const engine::Vector3& p, const char* what) {
+            if (!engine::IsFinite(p) || p.z > 1000 + 2 * recycle || p.z < -1100) {
+                if (failures++ < 5) std::printf("bad %s position z=%f at frame %ld\n", what, p.z, f);
+            }
+        };
+        check(r.scene.player()->transform().position(), "player");
+        for (auto& c : pool->_trafficCars) {
+            auto p = c->transform().position();
+            check(p, "traffic");
+            if (c->gameObject()->activeSelf() && p.z > camZ + recycle) beyondRecycle++;
+        }
+        for (auto& rd : r.world.road->roads) check(rd->transform().position(), "road");
+        if (f == 5 * 60 * 60) rssAt5 = RssKb();
+    }
+    long rssEnd = RssKb();
+    bool poolOk = pool->_trafficCars.size() == poolSize && pool->_currCarsInScene == static_cast<int>(poolSize);
+    bool objectsOk = engine::Runtime::ObjectCount() == objects0;
+    std::printf("soak: %.2f h at %.0f km/h, %ld frames, %d world shifts, pool %zu (active %d)\n", hours, kmh, frames,
+                shift->shifts, poolSize, pool->_currCarsInScene);
+    std::printf("placements: %.4f per frame on average, at most %ld in one frame; %ld car-frames beyond the "
+                "recycle distance\n",
+                static_cast<double>(placements) / static_cast<double>(frames), maxPerFrame, beyondRecycle);
+    std::printf("objects %zu -> %zu, RSS %ld kB at 5 min -> %ld kB at the end, bad positions %ld\n", objects0,
+                engine::Runtime::ObjectCount(), rssAt5, rssEnd, failures);
+    bool memOk = rssAt5 <= 0 || rssEnd - rssAt5 < 8 * 1024;
+    engine::Runtime::Reset();
+    return (failures == 0 && poolOk && objectsOk && memOk) ? 0 : 1;
+}
+
+}  // namespace
+
+static void BM_RaceFrameDefaultTraffic(benchmark::State& state) { RunFrames(state, 0); }
+BENCHMARK(BM_RaceFrameDefaultTraffic)->Unit(benchmark::kMicrosecond);
+static void BM_RaceFrame60TrafficCars(benchmark::State& state) { RunFrames(state, 60); }
+BENCHMARK(BM_RaceFrame60TrafficCars)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    engine::Resources::SetAssetsDir(TR_ASSETS_DIR);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--soak") == 0) {
+            double hours = i + 1 < argc ? std::atof(argv[i + 1]) : 1.0;
+            float kmh = i + 2 < argc ? static_cast<float>(std::atof(argv[i + 2])) : 360.0f;
+            bool tuned = false;
+            for (int j = 1; j < argc; ++j) tuned |= std::strcmp(argv[j], "--tuned") == 0;
+            return Soak(hours > 0 ? hours : 1.0, kmh, tuned);
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
