@@ -12,7 +12,7 @@ namespace {
 
 // Up to this many draws are made one by one; longer runs jump ahead in the generator's sequence
 // (same picks, bounded work), so even a corrupt huge stored index answers at once.
-constexpr int64_t kStepByStepDraws = 1 << 16;
+constexpr int64_t kStepByStepDraws = 1 << 12;
 
 // The generator's step is linear over GF(2) on its 128 state bits, so k steps are the k-th
 // power of one 128x128 bit matrix. The matrix is read off the generator itself, one state bit

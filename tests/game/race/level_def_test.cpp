@@ -117,7 +117,7 @@ TEST_F(LevelDefTest, SameIndexGivesTheSameRecordEveryTime) {
 
 TEST_F(LevelDefTest, LastPredefinedLevelIsNeverCopied) {
     KL_LevelDef& t = Table(10, {Rule(10, 0, 50, a)});
-    for (int i = 10; i < 400; ++i) EXPECT_LT(&At(i) - &t.OrderedLevels[0], 9) << i;
+    for (int i = 10; i < 400; ++i) EXPECT_LT(&t.LevelAt(i) - &t.OrderedLevels[0], 9) << i;
 }
 
 TEST_F(LevelDefTest, RecordKeepsTheTrafficOfTheLatestRuleThatPickedIt) {
@@ -186,7 +186,7 @@ TEST_F(LevelDefTest, EmptyOrStrayCopyRangesStayInsideTheTable) {
         KL_LevelDef& t = Table(c.n, {Rule(c.n, c.start, c.end, a)});
         EXPECT_FALSE(t.Problems().empty());
         for (int i = c.n; i < c.n + 40; ++i) {
-            auto offset = &At(i) - &t.OrderedLevels[0];
+            auto offset = &t.LevelAt(i) - &t.OrderedLevels[0];
             EXPECT_GE(offset, 0) << c.start << ".." << c.end << " at " << i;
             EXPECT_LT(offset, c.n) << c.start << ".." << c.end << " at " << i;
         }
@@ -196,7 +196,7 @@ TEST_F(LevelDefTest, EmptyOrStrayCopyRangesStayInsideTheTable) {
 TEST_F(LevelDefTest, LongRunsJumpAheadToTheSamePicks) {
     // Around and far past the point where the draws stop being made one by one.
     KL_LevelDef& t = Table(10, {Rule(10, 1, 8, a)}, 4242);
-    for (int64_t draws : {65535, 65536, 65537, 65538, 300001}) {
+    for (int64_t draws : {4095, 4096, 4097, 4098, 65537, 300001}) {
         int expected = StepByStep(4242, draws, 1, 8);
         auto state = Random::GetState();
         int next = Random::Range(0, 1 << 30);
