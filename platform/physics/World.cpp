@@ -284,6 +284,8 @@ void World::FixedStep(float dt) {
         if (ka != 1) b->setAngularVelocity(b->getAngularVelocity() * ka);
         rb->preStepVelocity_ = FromBt(b->getLinearVelocity());
     }
+    auto listeners = listeners_;
+    for (auto* l : listeners) l->BeforeStep(dt);
     std::vector<btTransform> before;
     before.reserve(bodies_.size());
     for (auto* rb : bodies_) before.push_back(rb->body_ ? rb->body_->getWorldTransform() : btTransform());
@@ -308,7 +310,7 @@ void World::FixedStep(float dt) {
             c->object_->setWorldTransform(t);
             bt_->world.updateSingleAabb(c->object_.get());
         }
-    auto listeners = listeners_;
+    listeners = listeners_;
     for (auto* l : listeners) l->AfterStep(dt);
     Report();
 }
@@ -580,7 +582,7 @@ struct AllCb : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 bool World::Raycast(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
-                    const btCollisionObject* exclude, RaycastHit* hit) {
+                    const btCollisionObject* exclude, RaycastHit* hit, RawHit* raw) {
     if (!bt_) return false;
     SyncStructure();
     ClosestCb cb;
@@ -588,6 +590,7 @@ bool World::Raycast(const btVector3& from, const btVector3& to, engine::LayerMas
     bt_->world.rayTest(from, to, cb);
     if (!cb.best) return false;
     if (hit) FillHit(*hit, cb.best, from, to, cb.m_closestHitFraction, cb.normal);
+    if (raw) raw->fraction = cb.m_closestHitFraction, raw->normal = cb.normal.normalized();
     return true;
 }
 

@@ -39,6 +39,7 @@ struct Owner {
 class StepListener {
 public:
     virtual ~StepListener() = default;
+    virtual void BeforeStep(float /*dt*/) {}
     virtual void AfterStep(float /*dt*/) {}
 };
 
@@ -62,8 +63,12 @@ public:
     // Takes over poses that game code gave the objects since the last step.
     void SyncTransforms(bool fromStep, float dt);
 
+    struct RawHit {
+        btScalar fraction = 1;
+        btVector3 normal{0, 1, 0};
+    };
     bool Raycast(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
-                 const btCollisionObject* exclude, RaycastHit* hit);
+                 const btCollisionObject* exclude, RaycastHit* hit, RawHit* raw = nullptr);
     void RaycastAll(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
                     std::vector<RaycastHit>& out);
 

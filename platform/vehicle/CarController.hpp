@@ -1,0 +1,169 @@
+#pragma once
+// The car controller: engine, automatic gearbox, brakes, steering with its speed limit and
+// helper, nitro, lights and speed, on Bullet's ray-cast vehicle. It reads a CarInputs record each
+// physics step: from the input source hook while it has control, or as set by an outside driver.
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/vehicle/CarInputs.hpp"
+#include "platform/vehicle/WheelCollider.hpp"
+
+class btRaycastVehicle;
+
+namespace vehicle {
+
+struct Gear {
+    float ratio = 1;
+    int maxSpeed = 100;                // km/h, the top of this gear
+    int targetSpeedForNextGear = 90;  // km/h, the speed the next gear needs
+};
+
+enum class IndicatorsOn { Off = 0, Left = 1, Right = 2, All = 3 };
+
+class CarController : public engine::Component {
+public:
+    CarController();
+    ~CarController() override;
+
+    // ---- Parts (found at creation when not set) ----
+    std::vector<WheelCollider*> wheels;
+    engine::Ref<engine::GameObject> COM;     // centre-of-mass marker; the body's mass centre follows it
+    engine::Ref<engine::GameObject> driver;  // optional driver model
+    engine::Prefab source;                   // the template this car was built from (for spawning)
+
+    // ---- Control ----
+    bool canControl = true;
+    bool externalController = false;  // an outside driver (AI, tests) sets `inputs` itself
+    bool engineRunning = false;
+    bool runEngineAtAwake = true;
+    CarInputs inputs;  // what the next step uses
+    void StartEngine();
+    void KillEngine();
+
+    // ---- Engine and gearbox ----
+    float engineTorque = 380;      // N·m at the peak of the curve
+    float additionalTorque = 0;    // added on top (engine upgrades)
+    float minEngineRPM = 800;
+    float maxEngineRPM = 7000;
+    float gearShiftUpRPM = 6000;   // the gearbox goes up only at or above this and the gear's next-gear speed
+    float gearShiftDownRPM = 2500;
+    float gearShiftingDelay = 0.1f;  // s without drive while a gear changes
+    float finalRatio = 3.4f;
+    std::vector<Gear> gears;
+    bool automaticGear = true;
+    float maxspeed = 240;  // km/h
+    float engineRPM = 0;
+    int currentGear = 0;
+    int direction = 1;  // +1 forward, -1 reverse
+    bool changingGear = false;
+
+    // ---- Brakes ----
+    float brakeTorque = 2000;      // N·m per wheel at full brake
+    float handbrakeTorque = 4000;  // N·m on the handbrake wheels
+    float engineBrakeTorque = 60;  // N·m per wheel off the throttle
+
+    // ---- Steering ----
+    float steerAngle = 40;                   // degrees at a standstill
+    float highspeedsteerAngle = 5;           // degrees at highspeedsteerAngleAtspeed and above
+    float highspeedsteerAngleAtspeed = 200;  // km/h
+    float extraSteerAngle = 3;               // degrees the second curve adds at high speed
+    float extraSteering = 0;                 // share of the second curve (handling upgrades)
+    float steeringSensitivity = 3;           // input change per second toward the raw input
+    bool counterSteering = true;
+    float counterSteeringFactor = 0.5f;
+    bool steeringHelper = true;
+    float steerHelperLinearVelStrength = 0.1f;   // 0..1, turns the velocity toward the heading
+    float steerHelperAngularVelStrength = 0.1f;  // 0..1, holds the yaw rate to what the wheels ask
+    float rollInfluence = 0.1f;                  // 0 no body roll from the tyres .. 1 full
+    float rawSteerInput = 0;
+    float counterSteerInput = 0;
+    float steerInput = 0;  // after smoothing, helper and hook: what the wheels get
+    // The steering limit at the current speed, degrees.
+    float CurrentSteerAngle() const;
+    // A steering input that turns the car toward a heading (degrees from +z, positive right):
+    // a 15° error asks for full lock, times the gear direction.
+    float SteerToward(float headingDegrees) const;
+
+    // ---- Nitro ----
+    bool useNOS = false;  // nitro enabled
+    float NoS = 100;      // amount 0..100
+    float NoSConsumption = 25;  // per second while boosting
+    float NoSRegenerate = 10;   // per second when not
+    float NoSTorqueMultiplier = 1.6f;
+    float NoSExtraSpeed = 30;  // km/h over maxspeed while boosting
+    bool boosting = false;
+
+    // ---- Lights ----
+    bool lowBeamHeadLightsOn = false;
+    bool highBeamHeadLightsOn = false;
+    IndicatorsOn indicatorsOn = IndicatorsOn::Off;
+    bool brakeLightsOn = false;
+    bool indicatorBlinkOn = false;  // the blink phase, 0.5 s on, 0.5 s off
+
+    // ---- Body ----
+    float normalDrag = 0.01f;  // the body's linear drag while driving
+
+    // ---- State ----
+    float speed = 0;  // km/h, body speed
+    float throttleInput = 0, brakeInput = 0, handbrakeInput = 0, boostInput = 0;
+    int groundedWheels = 0;
+
+    // ---- Sound ----
+    float gameSound = 0;  // the stored volume as last read (the game's volume hook keeps it)
+    // Engine sound volumes (high, medium, low, idle, off-throttle high, medium, low), each
+    // already scaled by the volume hook.
+    std::array<float, 7> engineSoundVolumes{};
+
+    // ---- Hooks for the game ----
+    // Turns the formed steering input into the one the wheels get (steering toward a heading).
+    static std::function<float(CarController&, float steer)> steerHook;
+    // Called for each new collision of a car with a contact and at least 5 m/s relative speed.
+    static std::function<void(CarController&, const engine::Collision&)> collisionHook;
+    // Multiplies every engine sound volume the controller computes.
+    static std::function<float(CarController&)> engineVolumeHook;
+    // Called when the car creates its sounds, and when it is enabled / disabled.
+    static std::function<void(CarController&)> soundsCreatedHook;
+    static std::function<void(CarController&, bool enabled)> enabledHook;
+
+    physics::Rigidbody* rigid() const { return rigid_.Get(); }
+    btRaycastVehicle* native() const { return vehicle_.get(); }
+    // Rebuilds the wheels (after a wheel change or a new radius).
+    void RefreshWheels();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& c) override;
+
+    // Internal: around each physics step.
+    void StepBefore(float dt);
+    void AfterStep(float dt);
+
+private:
+    void ReadInputs();
+    void Steering(float dt);
+    void Engine(float dt);
+    void Gearbox(float dt);
+    void Helpers(float dt);
+    void Lights();
+    void Sounds();
+    bool EnsureVehicle();
+    void ReleaseVehicle();
+    float TorqueCurve(float rpm) const;
+
+    engine::Ref<physics::Rigidbody> rigid_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    float gearTimer_ = 0;
+    float indicatorTimer_ = 0;
+    bool soundsCreated_ = false;
+};
+
+}  // namespace vehicle

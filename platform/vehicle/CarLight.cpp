@@ -1,0 +1,17 @@
+#include "platform/vehicle/CarLight.hpp"
+
+#include "platform/render/Light.hpp"
+
+namespace vehicle {
+
+void CarLight::Apply(bool on) {
+    lit = on;
+    intensity = on ? maxIntensity : 0;
+    if (auto* l = GetComponent<render::Light>()) {
+        l->SetEnabled(on);
+        l->intensity = intensity;
+        l->color = color;
+    }
+}
+
+}  // namespace vehicle
