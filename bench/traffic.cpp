@@ -120,13 +120,19 @@ int Soak(double hours, float kmh, bool tuned) {
         float camZ = r.driver->camera->transform().position().z;
         auto check = [&](const engine::Vector3& p, const char* what) {
             if (!engine::IsFinite(p) || p.z > 1000 + 2 * recycle || p.z < -1100) {
-                if (failures++ < 5) std::printf("bad %s position z=%f at frame %ld\n", what, p.z, f);
+                if (failures++ < 3)
+                    std::printf("bad %s position z=%f at frame %ld (race running %d)\n", what, p.z, f,
+                                r.scene.gph->gameStarted ? 1 : 0);
             }
         };
         check(r.scene.player()->transform().position(), "player");
         for (auto& c : pool->_trafficCars) {
             auto p = c->transform().position();
             check(p, "traffic");
+            if (p.z < -1100 && failures < 2)
+                std::printf("  car line %d changing %d started %d crashed %d speed %f target %f x %f active %d\n",
+                            c->currentLine, static_cast<int>(c->changingLines), c->hasStartedChangingLine,
+                            c->crashed, c->currentSpeed, c->targetSpeed, p.x, c->gameObject()->activeSelf());
             if (c->gameObject()->activeSelf() && p.z > camZ + recycle) beyondRecycle++;
         }
         for (auto& rd : r.world.road->roads) check(rd->transform().position(), "road");

@@ -110,9 +110,11 @@ void KL_TrafficPooling::AnimateTraffic(bool js) {
         float z = Z(car);
         bool due = CameraZ() > z + 20 || CameraZ() + recycle < z || !std::isfinite(z);
         if (!due) continue;
-        // A car that crashed while changing lanes would never finish the change: end it here, or
-        // the pool would lose the car for the rest of the race.
-        if (car->crashed && car->changingLines != KL_TrafficCar::ChangingLines::Straight) EndLaneChange(car);
+        // A car that crashed, or was stopped by the spacing pass, while changing lanes would never
+        // finish the change: end it here, or the pool would lose the car for the rest of the race.
+        // A change still going on a recycle distance behind the camera counts as stuck as well.
+        bool stuck = car->crashed || car->currentSpeed < 0.5f || CameraZ() - z > recycle;
+        if (stuck && car->changingLines != KL_TrafficCar::ChangingLines::Straight) EndLaneChange(car);
         if (car->changingLines == KL_TrafficCar::ChangingLines::Straight) ReAlignTraffic(car, js);
     }
 
