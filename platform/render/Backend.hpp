@@ -54,6 +54,8 @@ class Backend {
     virtual void ClearScreen(const Color&) {}
     virtual void BeginView(const ViewData&, const LightData&) {}
     virtual void DrawMesh(const DrawItem&) {}
+    // Opaque meshes are done; see-through things follow.
+    virtual void EndOpaque() {}
     virtual void DrawSprites(const std::vector<Sprite>&, BlendMode) {}
     virtual void EndFrame() {}
     virtual bool ReadPixels(std::vector<unsigned char>&, int&, int&) { return false; }

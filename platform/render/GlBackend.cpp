@@ -302,8 +302,10 @@ class GlBackend : public Backend {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case ClearFlags::Skybox:
+                // The sky goes in after the opaque meshes, only where they left the far plane.
                 glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(v, l);
+                skyPending_ = true;
+                lights_ = l;
                 break;
             case ClearFlags::Depth:
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -393,6 +395,15 @@ class GlBackend : public Backend {
         if (mirrored) glFrontFace(GL_CW);
         if (additive) glEnable(GL_CULL_FACE);
         if (mat.noDepthTest) glEnable(GL_DEPTH_TEST);
+    }
+
+    void EndOpaque() override {
+        if (!skyPending_) return;
+        skyPending_ = false;
+        DrawSky(view_, lights_);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(mesh_);
+        currentProgram_ = mesh_;
     }
 
     void DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend) override {
@@ -511,7 +522,8 @@ class GlBackend : public Backend {
     }
 
     void DrawSky(const ViewData& v, const LightData& l) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(sky_);
@@ -575,6 +587,8 @@ class GlBackend : public Backend {
     GLuint mesh_ = 0, sprite_ = 0, sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint currentProgram_ = 0;
+    bool skyPending_ = false;
+    LightData lights_;
     int width_ = 0, height_ = 0;
     ViewData view_;
     std::vector<SpriteVertex> verts_;

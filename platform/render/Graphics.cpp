@@ -325,6 +325,7 @@ void Graphics::Render() {
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return opaque[a].distance < opaque[b].distance; });
         for (size_t i : order) draw(opaque[i], opaqueR[i]);
+        be.EndOpaque();
         if (!blobs.empty()) {
             be.DrawSprites(blobs, BlendMode::Alpha);
             ++cs.drawCalls;
