@@ -1,3 +1,207 @@
-#include "game/content/Content.hpp"
+// The race scenes (tutorial, day, night, dusk), the player car templates and, until the real
+// menu is built, a plain main-menu scene for races to return to.
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
-namespace content { void RegisterRaceContent() {} }
+#include "game/content/Content.hpp"
+#include "game/content/Layers.hpp"
+#include "game/content/PlayerCarTemplates.hpp"
+#include "game/content/RaceScenes.hpp"
+#include "game/content/TrafficContent.hpp"
+#include "game/data/KL_API.hpp"
+#include "game/player/KL_PlayerHandler.hpp"
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "platform/app/App.hpp"
+#include "platform/audio/AudioListener.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/vehicle/Vehicles.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace content {
+
+namespace {
+
+// How the last race went, for the summary: set by the race events, which outlive the scenes.
+struct RaceOutcome {
+    bool won = false;
+};
+RaceOutcome& Outcome() {
+    static RaceOutcome o;
+    return o;
+}
+
+void BuildCamera(const RaceSceneOptions& o) {
+    auto* cam = engine::CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition(Vector3(0, 3.2f, -7.5f));
+    cam->transform().SetEulerAngles(Vector3(12, 0, 0));
+    auto* c = cam->AddComponent<render::Camera>();
+    c->farClipPlane = 600;
+    c->backgroundColor = o.skyColor;
+    cam->AddComponent<audio::AudioListener>();
+
+    auto* sun = engine::CreateGameObject("Sun");
+    sun->transform().SetEulerAngles(Vector3(50, -30, 0));
+    auto* l = sun->AddComponent<render::Light>(render::LightType::Directional);
+    l->intensity = o.sunIntensity;
+    l->color = o.sunColor;
+}
+
+// A full-screen overlay with a progress bar, hidden until the race leaves for the menu.
+void BuildLoadingScreen(KL_GamePlayHandler& gph) {
+    auto* canvasGo = engine::CreateGameObject("Race Canvas");
+    canvasGo->AddComponent<ui::RectTransform>();
+    auto* canvas = canvasGo->AddComponent<ui::Canvas>();
+    canvas->sortingOrder = 100;
+
+    auto* screen = engine::CreateGameObject("Loading Screen", &canvasGo->transform());
+    auto* srt = screen->AddComponent<ui::RectTransform>();
+    srt->anchorMin = {0, 0};
+    srt->anchorMax = {1, 1};
+    srt->sizeDelta = {0, 0};
+    auto* label = engine::CreateGameObject("Loading Text", &screen->transform());
+    auto* lrt = label->AddComponent<ui::RectTransform>();
+    lrt->sizeDelta = {400, 60};
+    lrt->SetAnchoredPosition({0, 60});
+    label->AddComponent<ui::Text>()->text = "Loading...";
+
+    auto* bar = engine::CreateGameObject("Loading Bar", &screen->transform());
+    auto* brt = bar->AddComponent<ui::RectTransform>();
+    brt->sizeDelta = {600, 24};
+    auto* fill = engine::CreateGameObject("Fill", &bar->transform());
+    auto* frt = fill->AddComponent<ui::RectTransform>();
+    frt->anchorMin = {0, 0};
+    frt->anchorMax = {0, 1};
+    frt->sizeDelta = {0, 0};
+    auto* slider = bar->AddComponent<ui::Slider>();
+    slider->fillRect = frt;
+    screen->SetActive(false);
+
+    gph.loadingScreen = screen;
+    gph.loadingBar = slider;
+}
+
+}  // namespace
+
+KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
+    auto* spawn = engine::CreateGameObject("Spawn Point");
+    spawn->transform().SetPosition(Vector3(kLaneX[2], 0.6f, 0));
+
+    // Placed at z 0 facing along the road; the controller moves it the race's distance ahead.
+    auto* finish = engine::CreateGameObject("Finish Line");
+    auto* particlesGo = engine::CreateGameObject("Particles", &finish->transform());
+    particlesGo->transform().SetLocalPosition(Vector3(0, 4, 0));
+    auto* particles = particlesGo->AddComponent<render::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->looping = false;
+    particles->duration = 2;
+    particles->startColor = engine::Color(1, 0.85f, 0.2f, 1);
+    finish->SetActive(false);
+
+    RoadWorldOptions road;
+    road.twoWay = o.twoWay;
+    road.finishLine = finish;
+    BuildRoadWorld(road);
+
+    BuildCamera(o);
+
+    auto* controllerGo = engine::CreateGameObject("Race Controller");
+    auto* gph = controllerGo->AddComponent<KL_GamePlayHandler>();
+    gph->spawnLocation = spawn;
+    gph->finishLine = finish;
+    gph->dayOrNight = o.dayOrNight;
+    gph->minimumSpeed = o.minimumSpeed;
+    BuildLoadingScreen(*gph);
+    return gph;
+}
+
+void RegisterRaceContent() {
+    RegisterPlayerCarTemplates();
+
+    // The player's car reads the default controls: keys, gamepad and scripted input alike.
+    vehicle::Vehicles::inputSource = [](const vehicle::CarController&) {
+        using input::Input;
+        vehicle::CarInputs in;
+        in.throttle = std::clamp(Input::GetAxis("Throttle"), 0.0f, 1.0f);
+        in.brake = std::clamp(Input::GetAxis("Brake"), 0.0f, 1.0f);
+        in.steer = std::clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
+        in.handbrake = Input::GetButton("Jump") ? 1.0f : 0.0f;
+        in.boost = Input::GetButton("Nitro") ? 1.0f : 0.0f;
+        return in;
+    };
+
+    engine::SceneManager::Register(1, "Main Menu", [] {
+        auto* cam = engine::CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<render::Camera>();
+        cam->AddComponent<audio::AudioListener>();
+        engine::CreateGameObject("Main Menu (the showroom comes with the menu)");
+        // The race turns the sound down while it loads; the menu brings it back.
+        audio::AudioListener::volume = 1;
+        audio::AudioListener::pause = false;
+        engine::Time::SetTimeScale(1);
+    });
+    for (const auto& scene : RaceScenes()) {
+        RaceSceneOptions o = scene.options;
+        engine::SceneManager::Register(scene.buildIndex, scene.name, [o] {
+            RaceSceneOptions options = o;
+            options.twoWay = LevelIsTwoWay();
+            BuildRaceScene(options);
+        });
+    }
+
+    static bool subscribed = false;
+    if (!subscribed) {
+        subscribed = true;
+        KL_GamePlayHandler::OnPlayerSpawned.Subscribe([](KL_PlayerHandler*) { Outcome().won = false; });
+        KL_GamePlayHandler::OnPlayerWon.Subscribe(
+            [](KL_PlayerHandler*, const std::array<int, 4>&) { Outcome().won = true; });
+    }
+    app::App::SetSummaryProvider([](nlohmann::json& j) { AddRaceRecord(j); });
+}
+
+std::string RaceState() {
+    auto* gph = KL_GamePlayHandler::Instance();
+    auto* p = gph ? gph->player.Get() : nullptr;
+    if (!p) return "waiting";
+    if (p->crashed) return Outcome().won ? "won" : "lost";
+    return gph->gameStarted ? "racing" : "waiting";
+}
+
+void AddRaceRecord(nlohmann::json& j) {
+    auto* gph = KL_GamePlayHandler::Instance();
+    auto* p = gph ? gph->player.Get() : nullptr;
+    if (!p) return;
+    nlohmann::json r;
+    r["state"] = RaceState();
+    r["distance"] = p->distance;
+    r["targetDistance"] = p->targetDistance;
+    r["score"] = p->score;
+    r["timeLeft"] = p->timeLeft;
+    r["speed"] = p->speed;
+    r["nearMisses"] = p->nearMisses;
+    r["combo"] = p->combo;
+    r["maxCombo"] = p->maxCombo;
+    r["highSpeedTotal"] = p->highSpeedTotal;
+    r["opposideDirectionTotal"] = p->opposideDirectionTotal;
+    r["bombHealth"] = p->bombHealth;
+    r["crashed"] = p->crashed;
+    r["coins"] = KL_API::GetCurrency();
+    r["mode"] = static_cast<int>(gph->mode);
+    r["endless"] = gph->isEndlessMode;
+    r["tutorial"] = gph->isTutorial;
+    r["bonus"] = p->isBonusLevel;
+    j["race"] = r;
+}
+
+}  // namespace content
