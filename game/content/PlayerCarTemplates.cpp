@@ -22,7 +22,9 @@ vehicle::CarSpec PlayerCarSpec(const std::string& name, const CarHandling::Car& 
     s.brakeTorque = h.brakeTorqueNm;
     s.maxspeed = h.topSpeedKmh;
     s.steerAngle = h.maxSteerAngle;
-    s.drive = (h.style == "hatchback" || h.style == "wagon") ? 1 : (h.style == "super" || h.style == "suv") ? 2 : 0;
+    s.drive = (h.style == "hatchback" || h.style == "wagon") ? 1
+              : (h.style == "super" || h.style == "suv")     ? 2
+                                                             : 0;
     s.gearCount = h.topSpeedKmh > 260 ? 7 : 6;
     return s;
 }
@@ -66,8 +68,9 @@ void RegisterPlayerCarTemplates() {
             if (it != handling->cars.end()) h = it->second;
         }
         std::string name = car.playerCar;
-        engine::Resources::RegisterTemplate("Player Vehicles/" + name,
-                                            [name, h](engine::GameObject& root) { BuildPlayerCar(root, name, h); });
+        engine::Resources::RegisterTemplate("Player Vehicles/" + name, [name, h](engine::GameObject& root) {
+            BuildPlayerCar(root, name, h);
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
+#include "game/content/RaceChaseCamera.hpp"
 #include "game/content/RaceScenes.hpp"
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_API.hpp"
@@ -15,7 +16,6 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/vehicle/Vehicles.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/vehicle/Vehicles.hpp"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -49,6 +50,7 @@ void BuildCamera(const RaceSceneOptions& o) {
     c->farClipPlane = 600;
     c->backgroundColor = o.skyColor;
     cam->AddComponent<audio::AudioListener>();
+    cam->AddComponent<RaceChaseCamera>();
 
     auto* sun = engine::CreateGameObject("Sun");
     sun->transform().SetEulerAngles(Vector3(50, -30, 0));

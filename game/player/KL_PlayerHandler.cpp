@@ -28,8 +28,10 @@ const KL_KorvelProperties& Props() {
 int FloorToInt(float v) {
     if (!(v == v)) return 0;
     double f = std::floor(static_cast<double>(v));
-    if (f >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (f <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (f >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (f <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int>(f);
 }
 
@@ -57,9 +59,9 @@ void KL_PlayerHandler::OnEnable() {
         src->volume = KL_API::GetSoundVolume();
         hornSource = src;
     } else {
-        hornSource = KL_CreateAudioSource::NewAudioSource(gameObject(), "Horn", 10, 100, KL_API::GetSoundVolume(),
-                                                          props.hornClip.empty() ? nullptr : audio::Clips::Get(props.hornClip),
-                                                          true, false, false);
+        hornSource = KL_CreateAudioSource::NewAudioSource(
+            gameObject(), "Horn", 10, 100, KL_API::GetSoundVolume(),
+            props.hornClip.empty() ? nullptr : audio::Clips::Get(props.hornClip), true, false, false);
     }
 
     CheckGroundGap();

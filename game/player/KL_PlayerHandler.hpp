@@ -23,7 +23,7 @@ class AudioSource;
 enum class KL_NearMissSide : int32_t { Left = 0, Right = 1, Center = 2 };
 
 class KL_PlayerHandler : public engine::Component {
-public:
+  public:
     using onNearMiss = std::function<void(KL_PlayerHandler* player, int32_t score, KL_NearMissSide side)>;
     // Raised for every near miss, with the bonus truncated to an integer.
     static inline engine::Event<KL_PlayerHandler*, int32_t, KL_NearMissSide> OnNearMiss;
@@ -80,7 +80,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void CheckGroundGap();
     void CheckStatus();
     void Explode();

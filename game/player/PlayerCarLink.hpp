@@ -17,9 +17,11 @@ inline constexpr int kHazard = 3;  // every indicator at once
 
 // The new car's root object, its creation and enable steps done; registered as the player's
 // vehicle, not controllable, engine running.
-engine::GameObject* Spawn(const engine::Prefab& prefab, const engine::Vector3& pos, const engine::Quaternion& rot);
+engine::GameObject* Spawn(const engine::Prefab& prefab, const engine::Vector3& pos,
+                          const engine::Quaternion& rot);
 // The same from a car already in the scene, used as the template.
-engine::GameObject* SpawnCopy(engine::GameObject& car, const engine::Vector3& pos, const engine::Quaternion& rot);
+engine::GameObject* SpawnCopy(engine::GameObject& car, const engine::Vector3& pos,
+                              const engine::Quaternion& rot);
 
 engine::Ref<vehicle::CarController> FindController(engine::GameObject& car);
 float SpeedKmh(const vehicle::CarController& c);

@@ -70,8 +70,9 @@ void KL_GamePlayHandler::Awake() {
     auto* props = KL_KorvelProperties::Instance();
     if (props && !props->gameplayClips.empty()) {
         int i = engine::Random::Range(0, static_cast<int>(props->gameplayClips.size()));
-        gameplaySoundtrack = KL_CreateAudioSource::NewAudioSource(
-            gameObject(), "GamePlay Soundtrack", 0, 0, 0.35f, ClipNamed(props->gameplayClips[i]), true, true, false);
+        gameplaySoundtrack =
+            KL_CreateAudioSource::NewAudioSource(gameObject(), "GamePlay Soundtrack", 0, 0, 0.35f,
+                                                 ClipNamed(props->gameplayClips[i]), true, true, false);
         if (auto* src = gameplaySoundtrack.Get()) {
             src->volume = StoredVolume("MusicVolume", 0.35f);
             src->ignoreListenerPause = true;
@@ -102,9 +103,10 @@ void KL_GamePlayHandler::Start() {
     SpawnCar();
     if (gameplayTutorial && isTutorial) {
         gameplayTutorial->SetActive(true);
-        tutorialToken_ = KL_UITut::onTutorialFinished.Subscribe([ref = engine::Ref<KL_GamePlayHandler>(this)] {
-            if (auto* self = ref.Get()) self->StartRaceAfterTutorial();
-        });
+        tutorialToken_ =
+            KL_UITut::onTutorialFinished.Subscribe([ref = engine::Ref<KL_GamePlayHandler>(this)] {
+                if (auto* self = ref.Get()) self->StartRaceAfterTutorial();
+            });
     } else {
         StartCoroutine(StartRaceDelayed());
     }
@@ -126,17 +128,20 @@ void KL_GamePlayHandler::SpawnCar() {
     engine::Prefab sceneTemplate;
     engine::GameObject* spawned = nullptr;
     engine::Vector3 pos = spawnLocation ? spawnLocation->transform().position() : engine::Vector3(0);
-    engine::Quaternion rot = spawnLocation ? spawnLocation->transform().rotation() : engine::Quaternion(1, 0, 0, 0);
+    engine::Quaternion rot =
+        spawnLocation ? spawnLocation->transform().rotation() : engine::Quaternion(1, 0, 0, 0);
     if (auto* scenePlayer = player.Get()) {
         spawned = player_car::SpawnCopy(*scenePlayer->gameObject(), pos, rot);
     } else {
         auto* cars = KL_PlayerCars::Instance();
         if (cars && selectedCarIndex >= 0 && selectedCarIndex < static_cast<int>(cars->cars.size())) {
-            auto prefab = engine::Resources::LoadPrefab("Player Vehicles/" + cars->cars[selectedCarIndex].playerCar);
-            if (prefab) spawned = player_car::Spawn(prefab, pos, rot);
+            auto prefab =
+                engine::Resources::LoadPrefab("Player Vehicles/" + cars->cars[selectedCarIndex].playerCar);
+            if (prefab)
+                spawned = player_car::Spawn(prefab, pos, rot);
             else
-                engine::Log::Error("No car template \"Player Vehicles/" + cars->cars[selectedCarIndex].playerCar +
-                                   "\"");
+                engine::Log::Error("No car template \"Player Vehicles/" +
+                                   cars->cars[selectedCarIndex].playerCar + "\"");
         }
     }
     KL_PlayerHandler* p = spawned ? spawned->GetComponent<KL_PlayerHandler>() : nullptr;
@@ -162,7 +167,8 @@ void KL_GamePlayHandler::SpawnCar() {
         if (finishLine && !p->isBonusLevel) {
             finishLine->SetActive(true);
             auto& t = finishLine->transform();
-            t.SetPosition(t.position() + t.forward() * (p->targetDistance * 1000.0f) + engine::Vector3(0, 0, pos.z));
+            t.SetPosition(t.position() + t.forward() * (p->targetDistance * 1000.0f) +
+                          engine::Vector3(0, 0, pos.z));
         }
         if (KL_API::UseExtraTime()) p->timeLeft += 30;
     }
@@ -214,8 +220,9 @@ void KL_GamePlayHandler::PlayerWon(KL_PlayerHandler* p, const std::array<int, 4>
     gameStarted = false;
     auto* props = KL_KorvelProperties::Instance();
     if (props && !props->winAudioClip.empty()) {
-        if (auto* src = KL_CreateAudioSource::NewAudioSource(gameObject(), "Complete sfx", 0, 0, 0.35f,
-                                                             ClipNamed(props->winAudioClip), false, true, true)) {
+        if (auto* src =
+                KL_CreateAudioSource::NewAudioSource(gameObject(), "Complete sfx", 0, 0, 0.35f,
+                                                     ClipNamed(props->winAudioClip), false, true, true)) {
             src->volume = StoredVolume("MusicVolume", 0.35f);
             src->ignoreListenerPause = true;
         }
@@ -238,10 +245,17 @@ engine::Coroutine KL_GamePlayHandler::FinishRaceDelayed(float delayTime) {
 void KL_GamePlayHandler::FinishRace() {
     std::string_view key;
     switch (mode) {
-        case Mode::OneWay: key = "bestScoreOneWay"; break;
-        case Mode::TwoWay: key = "bestScoreTwoWay"; break;
-        case Mode::Bomb: key = "bestScoreBomb"; break;
-        default: return;
+        case Mode::OneWay:
+            key = "bestScoreOneWay";
+            break;
+        case Mode::TwoWay:
+            key = "bestScoreTwoWay";
+            break;
+        case Mode::Bomb:
+            key = "bestScoreBomb";
+            break;
+        default:
+            return;
     }
     auto* p = player.Get();
     if (!p) return;

@@ -20,7 +20,7 @@ class Slider;
 }
 
 class KL_GamePlayHandler : public engine::Component {
-public:
+  public:
     enum class Mode : int32_t { OneWay = 0, TwoWay = 1, Bomb = 2 };
     enum class DayOrNight : int32_t { Day = 0, Night = 1 };
 
@@ -96,7 +96,7 @@ public:
                     engine::Msg("RestartGame", &KL_GamePlayHandler::RestartGame),
                     engine::Msg("Paused", &KL_GamePlayHandler::Paused))
 
-private:
+  private:
     static inline engine::Ref<KL_GamePlayHandler> instance;
     engine::EventToken tutorialToken_ = 0;
     bool reviveAsked_ = false;  // a revive video is on screen; its answer counts once

@@ -6,7 +6,7 @@
 #include "platform/engine/Event.hpp"
 
 class KL_UITut {
-public:
+  public:
     using OnTutorialFinished = std::function<void()>;
     // Raised once when the last step is passed; the overlay clears it when it switches off.
     static inline engine::Event<> onTutorialFinished;

@@ -16,7 +16,7 @@ using Mode = KL_GamePlayHandler::Mode;
 namespace {
 
 class PlayerRules : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { race_test::FreshState(); }
     void TearDown() override {
         for (auto t : tokens_) t();
@@ -245,7 +245,8 @@ TEST_F(PlayerRules, RewardsAreRoundedDownEachAndCreditedOneByOne) {
     int changes = 0;
     std::array<int, 4> seen{};
     Listen(KL_API::OnPlayerCoinsChanged, [&] { ++changes; });
-    Listen(KL_GamePlayHandler::OnPlayerWon, [&](KL_PlayerHandler*, const std::array<int, 4>& s) { seen = s; });
+    Listen(KL_GamePlayHandler::OnPlayerWon,
+           [&](KL_PlayerHandler*, const std::array<int, 4>& s) { seen = s; });
     p->Win();
     EXPECT_EQ(seen, (std::array<int, 4>{900, 210, 630, 361}));
     EXPECT_EQ(changes, 4);

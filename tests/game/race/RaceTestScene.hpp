@@ -30,9 +30,9 @@ inline void FreshState() {
     audio::AudioListener::pause = false;
     if (auto* cars = KL_PlayerCars::Instance())
         for (auto& c : cars->cars)
-            engine::Resources::RegisterTemplate("Player Vehicles/" + c.playerCar, [](engine::GameObject& root) {
-                root.AddComponent<KL_PlayerHandler>();
-            });
+            engine::Resources::RegisterTemplate(
+                "Player Vehicles/" + c.playerCar,
+                [](engine::GameObject& root) { root.AddComponent<KL_PlayerHandler>(); });
     // Level races unless a test asks for the tutorial.
     prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
 }

@@ -19,7 +19,7 @@ using race_test::kFrame;
 namespace {
 
 class RaceController : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         race_test::FreshState();
         services::AdMediation::Reset();
@@ -49,7 +49,8 @@ protected:
         Listen(KL_GamePlayHandler::OnCountDownStarted, [this] { log_.push_back("countdown"); });
         Listen(KL_GamePlayHandler::OnRaceStarted, [this] { log_.push_back("started"); });
         Listen(KL_GamePlayHandler::OnPlayerDied, [this](KL_PlayerHandler*) { log_.push_back("died"); });
-        Listen(KL_GamePlayHandler::OnPlayerPassedFinishLine, [this](KL_PlayerHandler*) { log_.push_back("finish"); });
+        Listen(KL_GamePlayHandler::OnPlayerPassedFinishLine,
+               [this](KL_PlayerHandler*) { log_.push_back("finish"); });
         Listen(KL_GamePlayHandler::OnPlayerWon,
                [this](KL_PlayerHandler*, const std::array<int, 4>&) { log_.push_back("won"); });
         Listen(KL_GamePlayHandler::OnPaused, [this] { log_.push_back("paused"); });
@@ -144,8 +145,9 @@ TEST_F(RaceController, WinPlaysTheFinishAdvancesTheLevelAndStoresTheScoreOneReal
     race_test::RunCountdown(s);
     int level = KL_LevelDef::GetCurrentLevelIndex();
     int seenLevel = -1;
-    Listen(KL_GamePlayHandler::OnPlayerWon,
-           [&](KL_PlayerHandler*, const std::array<int, 4>&) { seenLevel = KL_LevelDef::GetCurrentLevelIndex(); });
+    Listen(KL_GamePlayHandler::OnPlayerWon, [&](KL_PlayerHandler*, const std::array<int, 4>&) {
+        seenLevel = KL_LevelDef::GetCurrentLevelIndex();
+    });
     PlayerPrefs::SetInt("bestScoreOneWay", 99999);
     s.player()->score = 1234.9f;
     s.player()->Win();
@@ -266,7 +268,9 @@ TEST_F(RaceController, ListenerFadesUpToTheStoredVolumeFromHalfASecondIn) {
 TEST_F(RaceController, BadStoredVolumesAreClampedAndNotANumberIsTheDefault) {
     struct Case {
         float stored, heard;
-    } cases[] = {{5, 1}, {-2, 0}, {std::numeric_limits<float>::quiet_NaN(), 1},
+    } cases[] = {{5, 1},
+                 {-2, 0},
+                 {std::numeric_limits<float>::quiet_NaN(), 1},
                  {std::numeric_limits<float>::infinity(), 1}};
     for (auto c : cases) {
         SCOPED_TRACE(c.stored);
@@ -314,7 +318,7 @@ TEST_F(RaceController, SecondMainMenuWhileLoadingDoesNothingAndRestartNeedsAnOwn
 }
 
 class Revive : public RaceController {
-protected:
+  protected:
     // A race lost with an ad ready to show.
     race_test::Scene Lost() {
         services::AdNetworkSettings settings;
