@@ -22,6 +22,8 @@ float BoxCollider::Volume(const engine::Vector3& scale) const {
     return s.x * s.y * s.z;
 }
 
-engine::Vector3 BoxCollider::LocalExtents(const engine::Vector3& scale) const { return glm::abs(size_ * scale) * 0.5f; }
+engine::Vector3 BoxCollider::LocalExtents(const engine::Vector3& scale) const {
+    return glm::abs(size_ * scale) * 0.5f;
+}
 
 }  // namespace physics

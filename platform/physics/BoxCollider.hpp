@@ -4,7 +4,7 @@
 namespace physics {
 
 class BoxCollider : public Collider {
-public:
+  public:
     const engine::Vector3& size() const { return size_; }
     void SetSize(const engine::Vector3& s);
 
@@ -12,7 +12,7 @@ public:
     float Volume(const engine::Vector3& scale) const override;
     engine::Vector3 LocalExtents(const engine::Vector3& scale) const override;
 
-private:
+  private:
     engine::Vector3 size_{1};
 };
 

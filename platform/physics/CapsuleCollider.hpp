@@ -5,7 +5,7 @@ namespace physics {
 
 // A capsule along one local axis (0 x, 1 y, 2 z); height counts the end caps.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r);
     float height() const { return height_; }
@@ -17,7 +17,7 @@ public:
     float Volume(const engine::Vector3& scale) const override;
     engine::Vector3 LocalExtents(const engine::Vector3& scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -9,9 +9,15 @@ Collider::~Collider() {
     if (object_ && World::Get().alive()) World::Get().bt()->removeCollisionObject(object_.get());
 }
 
-void Collider::OnEnable() { World::Get().Register(this); }
-void Collider::OnDisable() { World::Get().Unregister(this); }
-void Collider::OnDestroy() { World::Get().Unregister(this); }
+void Collider::OnEnable() {
+    World::Get().Register(this);
+}
+void Collider::OnDisable() {
+    World::Get().Unregister(this);
+}
+void Collider::OnDestroy() {
+    World::Get().Unregister(this);
+}
 
 void Collider::Changed() {
     if (!registered_) return;

@@ -22,7 +22,7 @@ struct Bounds {
 };
 
 class Collider : public engine::Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -47,10 +47,10 @@ public:
     // Half size of the local box around the shape, scale included.
     virtual engine::Vector3 LocalExtents(const engine::Vector3& scale) const = 0;
 
-protected:
+  protected:
     void Changed();  // the shape's size changed: rebuild where it lives
 
-private:
+  private:
     friend class World;
     friend struct Owner;
     friend struct WorldAccess;

@@ -6,7 +6,9 @@ namespace physics {
 
 bool Physics::autoSyncTransforms = true;
 
-engine::GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+engine::GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 engine::Transform* RaycastHit::transform() const {
     if (rigidbody) return &rigidbody->transform();
     return collider ? &collider->transform() : nullptr;
@@ -35,7 +37,8 @@ bool Physics::Raycast(const engine::Vector3& origin, const engine::Vector3& dire
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const engine::Vector3& origin, const engine::Vector3& direction,
-                                            float maxDistance, engine::LayerMask mask, QueryTriggers triggers) {
+                                            float maxDistance, engine::LayerMask mask,
+                                            QueryTriggers triggers) {
     std::vector<RaycastHit> out;
     btVector3 from, to;
     World& w = World::Get();
@@ -65,7 +68,9 @@ void Physics::ResetLayerCollisions() {
     for (auto& m : World::Get().layerMask) m = 0xFFFFFFFFu;
 }
 
-engine::Vector3 Physics::gravity() { return FromBt(World::Get().gravity); }
+engine::Vector3 Physics::gravity() {
+    return FromBt(World::Get().gravity);
+}
 void Physics::SetGravity(const engine::Vector3& g) {
     World& w = World::Get();
     w.gravity = ToBt(g);
@@ -84,7 +89,11 @@ void Physics::ShiftOrigin(const std::vector<engine::Transform*>& roots, const en
     SyncTransforms();
 }
 
-int Physics::BodyCount() { return World::Get().bodyCount(); }
-int Physics::ColliderCount() { return World::Get().colliderCount(); }
+int Physics::BodyCount() {
+    return World::Get().bodyCount();
+}
+int Physics::ColliderCount() {
+    return World::Get().colliderCount();
+}
 
 }  // namespace physics

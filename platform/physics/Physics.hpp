@@ -24,7 +24,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     // The nearest hit along the ray within maxDistance on a layer in mask.
     static bool Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance,
                         engine::LayerMask mask = engine::Layers::kDefaultRaycast, RaycastHit* hit = nullptr,

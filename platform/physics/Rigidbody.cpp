@@ -7,11 +7,19 @@
 namespace physics {
 
 Rigidbody::Rigidbody() = default;
-Rigidbody::~Rigidbody() { Release(); }
+Rigidbody::~Rigidbody() {
+    Release();
+}
 
-void Rigidbody::OnEnable() { World::Get().Register(this); }
-void Rigidbody::OnDisable() { World::Get().Unregister(this); }
-void Rigidbody::OnDestroy() { World::Get().Unregister(this); }
+void Rigidbody::OnEnable() {
+    World::Get().Register(this);
+}
+void Rigidbody::OnDisable() {
+    World::Get().Unregister(this);
+}
+void Rigidbody::OnDestroy() {
+    World::Get().Unregister(this);
+}
 
 void Rigidbody::Release() {
     if (body_ && World::Get().alive()) World::Get().bt()->removeRigidBody(body_.get());
@@ -198,7 +206,9 @@ void Rigidbody::SetConstraints(unsigned c) {
     body_->setAngularVelocity(body_->getAngularVelocity() * body_->getAngularFactor());
 }
 
-Vector3 Rigidbody::velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : pendingVelocity_; }
+Vector3 Rigidbody::velocity() const {
+    return body_ ? FromBt(body_->getLinearVelocity()) : pendingVelocity_;
+}
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (!body_) {
         pendingVelocity_ = v;
@@ -262,10 +272,18 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
     if (!body_ || kinematic_) return;
     btVector3 v = ToBt(f);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(v); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(v * mass_); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(v); break;
-        case ForceMode::VelocityChange: body_->applyCentralImpulse(v * mass_); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(v * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyCentralImpulse(v * mass_);
+            break;
     }
     body_->activate(true);
 }
@@ -277,10 +295,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p, ForceMode
     btVector3 rel = ToBt(p) - body_->getCenterOfMassPosition();
     btVector3 v = ToBt(f);
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(v, rel); break;
-        case ForceMode::Acceleration: body_->applyForce(v * mass_, rel); break;
-        case ForceMode::Impulse: body_->applyImpulse(v, rel); break;
-        case ForceMode::VelocityChange: body_->applyImpulse(v * mass_, rel); break;
+        case ForceMode::Force:
+            body_->applyForce(v, rel);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(v * mass_, rel);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(v, rel);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyImpulse(v * mass_, rel);
+            break;
     }
     body_->activate(true);
 }
@@ -295,9 +321,15 @@ void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
         return r * btVector3(local.x() * in.x(), local.y() * in.y(), local.z() * in.z());
     };
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(v); break;
-        case ForceMode::Acceleration: body_->applyTorque(withInertia(v)); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(v); break;
+        case ForceMode::Force:
+            body_->applyTorque(v);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(withInertia(v));
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(v);
+            break;
         case ForceMode::VelocityChange:
             body_->setAngularVelocity(body_->getAngularVelocity() + v * body_->getAngularFactor());
             break;
@@ -308,7 +340,9 @@ void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {
     AddTorque(transform().TransformDirection(t), mode);
 }
 
-bool Rigidbody::IsSleeping() const { return body_ && !body_->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return body_ && !body_->isActive();
+}
 void Rigidbody::WakeUp() {
     if (body_) body_->activate(true);
 }

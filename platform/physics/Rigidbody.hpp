@@ -35,7 +35,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 class Rigidbody : public engine::Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -92,7 +92,7 @@ public:
     btRigidBody* native() const { return body_.get(); }
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
-private:
+  private:
     friend class World;
     friend struct Owner;
     friend struct WorldAccess;

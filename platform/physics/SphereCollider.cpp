@@ -5,7 +5,9 @@
 namespace physics {
 
 namespace {
-float MaxAbs(const engine::Vector3& s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+float MaxAbs(const engine::Vector3& s) {
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
 }  // namespace
 
 void SphereCollider::SetRadius(float r) {

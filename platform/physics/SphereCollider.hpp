@@ -4,7 +4,7 @@
 namespace physics {
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r);
 
@@ -12,7 +12,7 @@ public:
     float Volume(const engine::Vector3& scale) const override;
     engine::Vector3 LocalExtents(const engine::Vector3& scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -32,7 +32,9 @@ struct PairKey {
     bool operator==(const PairKey&) const = default;
 };
 struct PairKeyHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+    size_t operator()(const PairKey& k) const {
+        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+    }
 };
 
 }  // namespace
@@ -61,7 +63,9 @@ Owner Owner::Of(const btCollisionObject* o) {
 engine::GameObject* Owner::object() const {
     return body ? body->gameObject() : collider ? collider->gameObject() : nullptr;
 }
-Rigidbody* Owner::attachedBody() const { return body ? body : collider ? collider->owner_ : nullptr; }
+Rigidbody* Owner::attachedBody() const {
+    return body ? body : collider ? collider->owner_ : nullptr;
+}
 Collider* Owner::ColliderFor(int childIndex) const {
     if (collider) return collider;
     if (!body) return nullptr;
@@ -178,7 +182,8 @@ void World::AttachStandalone(Collider* c) {
     obj->setCollisionFlags(flags);
     c->lastPos_ = c->transform().position();
     c->lastRot_ = c->transform().rotation();
-    btTransform t(ToBt(c->lastRot_), ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * c->transform().lossyScale())));
+    btTransform t(ToBt(c->lastRot_),
+                  ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * c->transform().lossyScale())));
     obj->setWorldTransform(t);
     obj->setInterpolationWorldTransform(t);
     c->object_.reset(obj);
@@ -241,8 +246,8 @@ void World::SyncTransforms(bool fromStep, float dt) {
             btVector3 before = rb->body_->getWorldTransform().getOrigin();
             if (moved) rb->PlaceFromObject();
             if (fromStep && dt > 0)
-                rb->body_->setLinearVelocity(moved ? (rb->body_->getWorldTransform().getOrigin() - before) / dt
-                                                   : btVector3(0, 0, 0));
+                rb->body_->setLinearVelocity(
+                    moved ? (rb->body_->getWorldTransform().getOrigin() - before) / dt : btVector3(0, 0, 0));
         } else if (moved) {
             rb->PlaceFromObject();
         }
@@ -306,7 +311,8 @@ void World::FixedStep(float dt) {
             engine::Transform& tr = c->transform();
             c->lastPos_ = tr.position();
             c->lastRot_ = tr.rotation();
-            btTransform t(ToBt(c->lastRot_), ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
+            btTransform t(ToBt(c->lastRot_),
+                          ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
             c->object_->setWorldTransform(t);
             bt_->world.updateSingleAabb(c->object_.get());
         }
@@ -331,10 +337,11 @@ struct SweepCb : btCollisionWorld::ClosestConvexResultCallback {
         return World::Get().PairAllowed(me, o);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion) >= -0.05 * motion.length()) return 1;  // not heading into it
-        if (r.m_hitFraction <= 0) return 1;                    // already touching: the contacts handle it
+        if (r.m_hitFraction <= 0) return 1;                      // already touching: the contacts handle it
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
@@ -506,10 +513,12 @@ void World::Report() {
         engine::GameObject* bo = rb ? rb->gameObject() : nullptr;
         if (e.trigger) {
             engine::Runtime::SendTrigger(so, e.kind, *other);
-            if (bo && bo != so && e.self.Get() && e.other.Get()) engine::Runtime::SendTrigger(bo, e.kind, *other);
+            if (bo && bo != so && e.self.Get() && e.other.Get())
+                engine::Runtime::SendTrigger(bo, e.kind, *other);
         } else {
             engine::Runtime::SendCollision(so, e.kind, e.col);
-            if (bo && bo != so && e.self.Get() && e.other.Get()) engine::Runtime::SendCollision(bo, e.kind, e.col);
+            if (bo && bo != so && e.self.Get() && e.other.Get())
+                engine::Runtime::SendCollision(bo, e.kind, e.col);
         }
     }
 }
@@ -556,8 +565,9 @@ struct ClosestCb : btCollisionWorld::RayResultCallback {
         best = c;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 };
@@ -569,8 +579,9 @@ struct AllCb : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = f.Accept(r.m_collisionObject, r);
         if (!c) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit h;
         FillHit(h, c, from, to, r.m_hitFraction, n);
         out->push_back(h);
@@ -594,17 +605,16 @@ bool World::Raycast(const btVector3& from, const btVector3& to, engine::LayerMas
     return true;
 }
 
-void World::RaycastAll(const btVector3& from, const btVector3& to, engine::LayerMask mask, bool ignoreTriggers,
-                       std::vector<RaycastHit>& out) {
+void World::RaycastAll(const btVector3& from, const btVector3& to, engine::LayerMask mask,
+                       bool ignoreTriggers, std::vector<RaycastHit>& out) {
     if (!bt_) return;
     SyncStructure();
     AllCb cb;
     cb.f = {mask, ignoreTriggers, nullptr};
     cb.from = from, cb.to = to, cb.out = &out;
     bt_->world.rayTest(from, to, cb);
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
 }  // namespace physics

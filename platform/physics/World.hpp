@@ -14,8 +14,12 @@
 
 namespace physics {
 
-inline btVector3 ToBt(const engine::Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion ToBt(const engine::Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btVector3 ToBt(const engine::Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(const engine::Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 inline engine::Vector3 FromBt(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
@@ -37,14 +41,14 @@ struct Owner {
 
 // Something that runs inside the step, after the engine's FixedUpdate (the car controllers).
 class StepListener {
-public:
+  public:
     virtual ~StepListener() = default;
     virtual void BeforeStep(float /*dt*/) {}
     virtual void AfterStep(float /*dt*/) {}
 };
 
 class World : public engine::System {
-public:
+  public:
     static World& Get();
 
     btDiscreteDynamicsWorld* bt();
@@ -84,7 +88,7 @@ public:
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     uint64_t NextId() { return ++ids_; }
 
-private:
+  private:
     World();
     void Create();
     void DestroyWorldIfEmpty();

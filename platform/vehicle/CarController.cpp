@@ -30,7 +30,8 @@ struct WheelRays : btVehicleRaycaster {
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         physics::RaycastHit hit;
         physics::World::RawHit raw;
-        if (!physics::World::Get().Raycast(from, to, engine::Layers::kDefaultRaycast, true, chassis, &hit, &raw))
+        if (!physics::World::Get().Raycast(from, to, engine::Layers::kDefaultRaycast, true, chassis, &hit,
+                                           &raw))
             return nullptr;
         result.m_hitPointInWorld = from.lerp(to, raw.fraction);
         result.m_hitNormalInWorld = raw.normal;
@@ -53,8 +54,12 @@ struct CarController::Impl : physics::StepListener {
     void AfterStep(float dt) override { car->AfterStep(dt); }
 };
 
-CarController::CarController() : impl_(std::make_unique<Impl>()) { impl_->car = this; }
-CarController::~CarController() { ReleaseVehicle(); }
+CarController::CarController() : impl_(std::make_unique<Impl>()) {
+    impl_->car = this;
+}
+CarController::~CarController() {
+    ReleaseVehicle();
+}
 
 void CarController::Awake() {
     rigid_ = GetComponent<physics::Rigidbody>();
@@ -87,8 +92,12 @@ void CarController::OnDestroy() {
     if (Vehicles::activePlayerVehicle() == this) Vehicles::DeRegisterPlayerVehicle();
 }
 
-void CarController::StartEngine() { engineRunning = true; }
-void CarController::KillEngine() { engineRunning = false; }
+void CarController::StartEngine() {
+    engineRunning = true;
+}
+void CarController::KillEngine() {
+    engineRunning = false;
+}
 
 void CarController::ReleaseVehicle() {
     if (!vehicle_) return;
@@ -98,7 +107,9 @@ void CarController::ReleaseVehicle() {
     impl_->chassis = nullptr;
 }
 
-void CarController::RefreshWheels() { ReleaseVehicle(); }
+void CarController::RefreshWheels() {
+    ReleaseVehicle();
+}
 
 bool CarController::EnsureVehicle() {
     physics::Rigidbody* rb = rigid_.Get();
@@ -164,7 +175,8 @@ void CarController::Steering(float dt) {
     if (counterSteering && groundedWheels >= 2 && speed > 20) {
         Vector3 v = transform().InverseTransformDirection(rigid_->velocity());
         float drift = std::atan2(v.x, std::max(std::fabs(v.z), 0.1f)) * engine::kRad2Deg;
-        if (std::fabs(drift) > 5) counterSteerInput = engine::mathf::Clamp(drift / 20.0f, -1.0f, 1.0f) * counterSteeringFactor;
+        if (std::fabs(drift) > 5)
+            counterSteerInput = engine::mathf::Clamp(drift / 20.0f, -1.0f, 1.0f) * counterSteeringFactor;
     }
     float target = engine::mathf::Clamp(rawSteerInput + counterSteerInput, -1.0f, 1.0f);
     impl_->smoothedSteer = engine::mathf::MoveTowards(impl_->smoothedSteer, target, steeringSensitivity * dt);
@@ -202,7 +214,8 @@ void CarController::Gearbox(float dt) {
 }
 
 void CarController::Engine(float dt) {
-    const Gear g = gears.empty() ? Gear{} : gears[std::clamp(currentGear, 0, static_cast<int>(gears.size()) - 1)];
+    const Gear g =
+        gears.empty() ? Gear{} : gears[std::clamp(currentGear, 0, static_cast<int>(gears.size()) - 1)];
     float wheelSpeed = std::fabs(engine::Dot(rigid_->velocity(), transform().forward())) * 3.6f;
     float target = 0;
     if (engineRunning) {
@@ -214,13 +227,15 @@ void CarController::Engine(float dt) {
     }
     engineRPM = engine::mathf::Lerp(engineRPM, target, 12 * dt);
 
-    boosting = useNOS && boostInput > 0.5f && NoS > 0 && throttleInput > 0.5f && direction == 1 && engineRunning;
+    boosting =
+        useNOS && boostInput > 0.5f && NoS > 0 && throttleInput > 0.5f && direction == 1 && engineRunning;
     NoS = engine::mathf::Clamp(NoS + (boosting ? -NoSConsumption : NoSRegenerate) * dt, 0.0f, 100.0f);
 
     float topSpeed = maxspeed + (boosting ? NoSExtraSpeed : 0);
     float torque = 0;
     if (engineRunning && !changingGear && throttleInput > 0) {
-        torque = TorqueCurve(engineRPM) * (engineTorque + additionalTorque) * throttleInput * g.ratio * finalRatio;
+        torque =
+            TorqueCurve(engineRPM) * (engineTorque + additionalTorque) * throttleInput * g.ratio * finalRatio;
         if (boosting) torque *= NoSTorqueMultiplier;
         // Ease off over the last few km/h so the cap holds without surging.
         float limit = direction == 1 ? std::min(topSpeed, static_cast<float>(g.maxSpeed)) : 40;
@@ -326,8 +341,8 @@ void CarController::AfterStep(float) {
         w->isGrounded = wi.m_raycastInfo.m_isInContact;
         groundedWheels += w->isGrounded;
         float travel = std::max(w->suspensionDistance, 1e-3f);
-        w->compression = engine::mathf::Clamp01(
-            1 - static_cast<float>(wi.m_raycastInfo.m_suspensionLength) / travel);
+        w->compression =
+            engine::mathf::Clamp01(1 - static_cast<float>(wi.m_raycastInfo.m_suspensionLength) / travel);
         w->rpm = static_cast<float>(wi.m_deltaRotation) / std::max(1e-4f, engine::Time::fixedDeltaTime()) *
                  60 / (2 * engine::kPi);
         w->skid = 1 - static_cast<float>(wi.m_skidInfo);
@@ -355,15 +370,25 @@ void CarController::Lights() {
     for (auto* l : gameObject()->GetComponentsInChildren<CarLight>(true)) {
         bool on = false;
         switch (l->type) {
-            case CarLightType::LowBeam: on = lowBeamHeadLightsOn || highBeamHeadLightsOn; break;
-            case CarLightType::HighBeam: on = highBeamHeadLightsOn; break;
-            case CarLightType::BrakeLight: on = brakeLightsOn; break;
-            case CarLightType::ReverseLight: on = direction == -1; break;
+            case CarLightType::LowBeam:
+                on = lowBeamHeadLightsOn || highBeamHeadLightsOn;
+                break;
+            case CarLightType::HighBeam:
+                on = highBeamHeadLightsOn;
+                break;
+            case CarLightType::BrakeLight:
+                on = brakeLightsOn;
+                break;
+            case CarLightType::ReverseLight:
+                on = direction == -1;
+                break;
             case CarLightType::IndicatorLeft:
-                on = indicatorBlinkOn && (indicatorsOn == IndicatorsOn::Left || indicatorsOn == IndicatorsOn::All);
+                on = indicatorBlinkOn &&
+                     (indicatorsOn == IndicatorsOn::Left || indicatorsOn == IndicatorsOn::All);
                 break;
             case CarLightType::IndicatorRight:
-                on = indicatorBlinkOn && (indicatorsOn == IndicatorsOn::Right || indicatorsOn == IndicatorsOn::All);
+                on = indicatorBlinkOn &&
+                     (indicatorsOn == IndicatorsOn::Right || indicatorsOn == IndicatorsOn::All);
                 break;
         }
         l->Apply(on);
@@ -372,12 +397,13 @@ void CarController::Lights() {
 
 void CarController::Sounds() {
     // Seven engine layers cross-faded by RPM, on and off the throttle.
-    float r = engine::mathf::Clamp01((engineRPM - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM));
+    float r =
+        engine::mathf::Clamp01((engineRPM - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM));
     float on = engineRunning ? throttleInput : 0;
     float off = engineRunning ? 1 - throttleInput : 0;
     float high = engine::mathf::Clamp01((r - 0.5f) * 2), low = engine::mathf::Clamp01(1 - r * 2);
     float med = engine::mathf::Clamp01(1 - std::fabs(r - 0.5f) * 2);
-    std::array<float, 7> v{high * on, med * on, low * on, engineRunning ? (1 - r) * 0.5f : 0,
+    std::array<float, 7> v{high * on,  med * on,  low * on, engineRunning ? (1 - r) * 0.5f : 0,
                            high * off, med * off, low * off};
     float k = engineVolumeHook ? engineVolumeHook(*this) : 1.0f;
     for (size_t i = 0; i < v.size(); ++i) engineSoundVolumes[i] = v[i] == 0 ? 0 : v[i] * k;

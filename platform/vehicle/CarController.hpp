@@ -18,14 +18,14 @@ namespace vehicle {
 
 struct Gear {
     float ratio = 1;
-    int maxSpeed = 100;                // km/h, the top of this gear
+    int maxSpeed = 100;               // km/h, the top of this gear
     int targetSpeedForNextGear = 90;  // km/h, the speed the next gear needs
 };
 
 enum class IndicatorsOn { Off = 0, Left = 1, Right = 2, All = 3 };
 
 class CarController : public engine::Component {
-public:
+  public:
     CarController();
     ~CarController() override;
 
@@ -45,11 +45,11 @@ public:
     void KillEngine();
 
     // ---- Engine and gearbox ----
-    float engineTorque = 380;      // N·m at the peak of the curve
-    float additionalTorque = 0;    // added on top (engine upgrades)
+    float engineTorque = 380;    // N·m at the peak of the curve
+    float additionalTorque = 0;  // added on top (engine upgrades)
     float minEngineRPM = 800;
     float maxEngineRPM = 7000;
-    float gearShiftUpRPM = 6000;   // the gearbox goes up only at or above this and the gear's next-gear speed
+    float gearShiftUpRPM = 6000;  // the gearbox goes up only at or above this and the gear's next-gear speed
     float gearShiftDownRPM = 2500;
     float gearShiftingDelay = 0.1f;  // s without drive while a gear changes
     float finalRatio = 3.4f;
@@ -89,8 +89,8 @@ public:
     float SteerToward(float headingDegrees) const;
 
     // ---- Nitro ----
-    bool useNOS = false;  // nitro enabled
-    float NoS = 100;      // amount 0..100
+    bool useNOS = false;        // nitro enabled
+    float NoS = 100;            // amount 0..100
     float NoSConsumption = 25;  // per second while boosting
     float NoSRegenerate = 10;   // per second when not
     float NoSTorqueMultiplier = 1.6f;
@@ -145,7 +145,7 @@ public:
     void StepBefore(float dt);
     void AfterStep(float dt);
 
-private:
+  private:
     void ReadInputs();
     void Steering(float dt);
     void Engine(float dt);

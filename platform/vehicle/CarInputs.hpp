@@ -4,11 +4,11 @@
 namespace vehicle {
 
 struct CarInputs {
-    float throttle = 0;   // 0..1
-    float brake = 0;      // 0..1
-    float steer = 0;      // -1..1, positive turns right
-    float handbrake = 0;  // 0..1
-    float boost = 0;      // 0..1, nitro
+    float throttle = 0;         // 0..1
+    float brake = 0;            // 0..1
+    float steer = 0;            // -1..1, positive turns right
+    float handbrake = 0;        // 0..1
+    float boost = 0;            // 0..1, nitro
     bool changeCamera = false;  // pressed this frame
 };
 

@@ -8,7 +8,7 @@ namespace vehicle {
 enum class CarLightType { LowBeam, HighBeam, BrakeLight, ReverseLight, IndicatorLeft, IndicatorRight };
 
 class CarLight : public engine::Component {
-public:
+  public:
     CarLightType type = CarLightType::LowBeam;
     bool lit = false;
     float intensity = 0;

@@ -26,26 +26,27 @@ struct AudioSourceRequest {
 };
 
 class VehicleAudio {
-public:
+  public:
     static std::function<audio::AudioSource*(const AudioSourceRequest&)> factory;
 
     static audio::AudioSource* NewAudioSource(engine::GameObject* owner, std::string name, float minDistance,
-                                              float maxDistance, float volume, audio::AudioClip* clip, bool loop,
-                                              bool playNow, bool destroyAfterFinished);
+                                              float maxDistance, float volume, audio::AudioClip* clip,
+                                              bool loop, bool playNow, bool destroyAfterFinished);
     static audio::AudioSource* NewAudioSource(audio::AudioMixerGroup* mixer, engine::GameObject* owner,
-                                              std::string name, float minDistance, float maxDistance, float volume,
-                                              audio::AudioClip* clip, bool loop, bool playNow,
+                                              std::string name, float minDistance, float maxDistance,
+                                              float volume, audio::AudioClip* clip, bool loop, bool playNow,
                                               bool destroyAfterFinished);
     static audio::AudioSource* NewAudioSource(engine::GameObject* owner, engine::Vector3 localPosition,
-                                              std::string name, float minDistance, float maxDistance, float volume,
-                                              audio::AudioClip* clip, bool loop, bool playNow,
+                                              std::string name, float minDistance, float maxDistance,
+                                              float volume, audio::AudioClip* clip, bool loop, bool playNow,
                                               bool destroyAfterFinished);
     static audio::AudioSource* NewAudioSource(audio::AudioMixerGroup* mixer, engine::GameObject* owner,
-                                              engine::Vector3 localPosition, std::string name, float minDistance,
-                                              float maxDistance, float volume, audio::AudioClip* clip, bool loop,
-                                              bool playNow, bool destroyAfterFinished);
+                                              engine::Vector3 localPosition, std::string name,
+                                              float minDistance, float maxDistance, float volume,
+                                              audio::AudioClip* clip, bool loop, bool playNow,
+                                              bool destroyAfterFinished);
 
-private:
+  private:
     static audio::AudioSource* Make(AudioSourceRequest r);
 };
 

@@ -43,8 +43,12 @@ void Vehicles::RegisterPlayerVehicle(CarController* car, bool controllable, bool
     car->engineRunning = engineRunning;
 }
 
-void Vehicles::DeRegisterPlayerVehicle() { Active().Reset(); }
-CarController* Vehicles::activePlayerVehicle() { return Active().Get(); }
+void Vehicles::DeRegisterPlayerVehicle() {
+    Active().Reset();
+}
+CarController* Vehicles::activePlayerVehicle() {
+    return Active().Get();
+}
 
 void Vehicles::SetControl(CarController* car, bool controllable) {
     if (car) car->canControl = controllable;

@@ -12,12 +12,13 @@
 namespace vehicle {
 
 class Vehicles {
-public:
+  public:
     // A new car from the template the controller belongs to, placed at the pose.
     static CarController* Spawn(CarController* templateCar, const engine::Vector3& position,
                                 const engine::Quaternion& rotation, bool registerAsPlayer, bool controllable,
                                 bool engineRunning);
-    static void RegisterPlayerVehicle(CarController* car, bool controllable = true, bool engineRunning = true);
+    static void RegisterPlayerVehicle(CarController* car, bool controllable = true,
+                                      bool engineRunning = true);
     static void DeRegisterPlayerVehicle();
     static CarController* activePlayerVehicle();
     static void SetControl(CarController* car, bool controllable);

@@ -6,7 +6,7 @@
 namespace vehicle {
 
 class WheelCollider : public engine::Component {
-public:
+  public:
     float radius = 0.34f;
     float suspensionDistance = 0.2f;  // suspension travel, m
     float suspensionSpring = 50000;   // N/m
@@ -14,10 +14,10 @@ public:
     // Height above the wheel's base where the tyre forces act; kept for the game's ground rule,
     // the roll lever itself is the car's rollInfluence.
     float forceAppPointDistance = 0;
-    float frictionSlip = 1.2f;  // tyre grip
-    bool steer = false;         // turned by the steering
-    bool power = false;         // driven by the engine
-    bool handbrake = false;     // held by the handbrake
+    float frictionSlip = 1.2f;                   // tyre grip
+    bool steer = false;                          // turned by the steering
+    bool power = false;                          // driven by the engine
+    bool handbrake = false;                      // held by the handbrake
     engine::Ref<engine::GameObject> wheelModel;  // the visible wheel, placed each step
 
     // State after the last physics step.

@@ -1,3 +1,5 @@
+#include "platform/physics/Physics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
-#include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 
@@ -19,7 +20,7 @@ constexpr double kFrame = 1.0 / 50.0;  // one fixed step per frame
 
 // Records every report its object receives.
 class Recorder : public Component {
-public:
+  public:
     struct Entry {
         std::string what;
         std::string other;
@@ -45,7 +46,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         Physics::ResetLayerCollisions();
@@ -56,7 +57,8 @@ protected:
         Physics::ResetLayerCollisions();
     }
 
-    static GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0, bool trigger = false) {
+    static GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0,
+                           bool trigger = false) {
         ConstructionScope scope;
         GameObject* go = CreateGameObject(name);
         go->layer = layer;
@@ -102,6 +104,20 @@ TEST_F(PhysicsTest, RaycastReturnsNearestHitInMask) {
     }
     // Too short a ray reaches nothing.
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, Layers::Bit(8), nullptr));
+}
+
+// The race road is one long box; the single-precision build of Bullet misses rays on it, which is
+// why the game builds against the double-precision one.
+TEST_F(PhysicsTest, RaycastHitsALongRoadAnywhere) {
+    Box("road", {0, -0.5f, 9000}, {40, 1, 20000});
+    for (float z : {-900.0f, 0.0f, 1.3f, 4321.5f, 18900.0f}) {
+        for (float x : {-19.0f, -0.78f, 0.78f, 19.0f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 0.6f, z}, {0, -1, 0}, 1.0f, Layers::kAll, &hit))
+                << x << "," << z;
+            EXPECT_NEAR(hit.distance, 0.6f, 1e-4);
+        }
+    }
 }
 
 TEST_F(PhysicsTest, RaycastReportsTriggersUnlessAskedNotTo) {

@@ -20,10 +20,12 @@ namespace {
 
 constexpr double kStep = 0.02;  // one physics step per frame
 
-float Signed(float deg) { return mathf::DeltaAngle(0, deg); }
+float Signed(float deg) {
+    return mathf::DeltaAngle(0, deg);
+}
 
 class DrivingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
     static void Clean() {
@@ -311,7 +313,8 @@ TEST_F(DrivingTest, LightsFollowTheirFlags) {
     CarController* car = Start(Fast(), 80);
     auto lit = [&](CarLightType t) {
         int n = 0;
-        for (auto* l : car->gameObject()->GetComponentsInChildren<CarLight>(true)) n += l->type == t && l->lit;
+        for (auto* l : car->gameObject()->GetComponentsInChildren<CarLight>(true))
+            n += l->type == t && l->lit;
         return n;
     };
     car->lowBeamHeadLightsOn = true;
