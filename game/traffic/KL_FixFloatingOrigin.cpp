@@ -8,11 +8,14 @@
 #include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/vehicle/Vehicles.hpp"
 
 engine::GameObject* KL_FixFloatingOrigin::PlayerVehicle() {
+    // The car package's active player vehicle; a race car built without the package (small test
+    // scenes) is found through the race controller instead.
+    if (auto* car = vehicle::Vehicles::activePlayerVehicle()) return car->gameObject();
     auto* race = KL_GamePlayHandler::Instance();
-    if (!race || !race->player) return nullptr;
-    return race->player->gameObject();
+    return race && race->player ? race->player->gameObject() : nullptr;
 }
 
 engine::GameObject* KL_FixFloatingOrigin::RaceCamera() {
