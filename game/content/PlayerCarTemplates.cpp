@@ -4,7 +4,9 @@
 
 #include "game/content/Layers.hpp"
 #include "game/data/KL_PlayerCars.hpp"
+#include "game/player/KL_Bomb.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
+#include "platform/render/Light.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace content {
@@ -32,7 +34,18 @@ vehicle::CarSpec PlayerCarSpec(const std::string& name, const CarHandling::Car& 
 namespace {
 
 void BuildPlayerCar(engine::GameObject& root, const std::string& name, const CarHandling::Car& h) {
-    vehicle::BuildCar(root, PlayerCarSpec(name, h));
+    const vehicle::CarSpec spec = PlayerCarSpec(name, h);
+    vehicle::BuildCar(root, spec);
+    // The bomb of bomb races sits on the boot lid, with its blinking lamp; off in other races.
+    auto* bomb = engine::CreateGameObject("Bomb", &root.transform());
+    bomb->layer = root.layer;
+    bomb->transform().SetLocalPosition(
+        engine::Vector3(0, spec.bodyBottom + spec.bodySize.y + 0.1f, -spec.bodySize.z * 0.35f));
+    auto* lamp = bomb->AddComponent<render::Light>(render::LightType::Point);
+    lamp->color = engine::Color(1, 0.1f, 0.05f, 1);
+    lamp->range = 3;
+    lamp->intensity = 0;
+    bomb->AddComponent<KL_Bomb>();
     // Spawning copies the template the controller names.
     if (auto* car = root.GetComponent<vehicle::CarController>())
         car->source = engine::Resources::LoadPrefab("Player Vehicles/" + name);

@@ -6,11 +6,13 @@
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
-#include "game/content/RaceChaseCamera.hpp"
 #include "game/content/RaceScenes.hpp"
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_API.hpp"
+#include "game/player/KL_CarCamera.hpp"
+#include "game/player/KL_CarCameraShake.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
+#include "game/player/KL_VehicleHooks.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/app/App.hpp"
 #include "platform/audio/AudioListener.hpp"
@@ -42,15 +44,19 @@ RaceOutcome& Outcome() {
 }
 
 void BuildCamera(const RaceSceneOptions& o) {
-    auto* cam = engine::CreateGameObject("Main Camera");
+    // The race camera rig: the rig follows the car, its shake child trembles, the camera sits on it.
+    auto* rig = engine::CreateGameObject("Race Camera");
+    rig->transform().SetPosition(Vector3(0, 3.2f, -7.5f));
+    rig->AddComponent<KL_CarCamera>();
+    auto* shake = engine::CreateGameObject("Camera Shake", &rig->transform());
+    shake->AddComponent<KL_CarCameraShake>();
+    auto* cam = engine::CreateGameObject("Main Camera", &shake->transform());
     cam->tag = "MainCamera";
-    cam->transform().SetPosition(Vector3(0, 3.2f, -7.5f));
-    cam->transform().SetEulerAngles(Vector3(12, 0, 0));
     auto* c = cam->AddComponent<render::Camera>();
     c->farClipPlane = 600;
+    c->fieldOfView = 50;
     c->backgroundColor = o.skyColor;
     cam->AddComponent<audio::AudioListener>();
-    cam->AddComponent<RaceChaseCamera>();
 
     auto* sun = engine::CreateGameObject("Sun");
     sun->transform().SetEulerAngles(Vector3(50, -30, 0));
@@ -129,6 +135,8 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
 
 void RegisterRaceContent() {
     RegisterPlayerCarTemplates();
+    // The car package's sounds, steering and knocks, the game's way.
+    KL_VehicleHooks::Install();
 
     // The player's car reads the default controls: keys, gamepad and scripted input alike.
     vehicle::Vehicles::inputSource = [](const vehicle::CarController&) {

@@ -219,6 +219,7 @@ void KL_PlayerHandler::Lose() {
 }
 
 void KL_PlayerHandler::Revive() {
+    ForgetSideCars();
     if (!isBonusLevel) timeLeft += 30;
     crashed = false;
     canCrash = true;

@@ -80,8 +80,19 @@ class KL_PlayerHandler : public engine::Component {
     void OnEnable() override;
     void Update() override;
 
+    // Near misses, the horn and the crash test (KL_PlayerHandler_NearMiss.cpp).
+    // Whether an active, enabled siren part is fitted on the car; set by the garage's siren part.
+    static inline std::function<bool(engine::GameObject& car)> sirenFitted;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
   private:
     void CheckGroundGap();
     void CheckStatus();
     void Explode();
+    void CheckNearMiss();
+    void NearMiss(KL_NearMissSide side);
+    void HornStep(audio::AudioSource& horn, bool on, float dt);
+    // Cars seen beside the car and the last speed, forgotten at a crash and a revive.
+    void ForgetSideCars();
 };

@@ -1,5 +1,6 @@
 #include "game/traffic/KL_BarrierCollisionProtector.hpp"
 
+#include "game/player/KL_CarCamera.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -16,4 +17,6 @@ void KL_BarrierCollisionProtector::OnTriggerStay(physics::Collider& other) {
     rb->SetVelocity({0, v.y, v.z * 0.95f});
     engine::Vector3 w = rb->angularVelocity();
     rb->SetAngularVelocity({w.x, 0, 0});
+    // The rig that started last may have gone with its scene.
+    if (KL_CarCamera* cam = KL_CarCamera::Instance()) cam->shake();
 }
