@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, HeadingSteer,
                                            HeadingCase{0, 0.25f, 1, 10.0f / 15},  // asks for 10° right
                                            HeadingCase{30, 0, 1, -1},            // clamped to full lock
                                            HeadingCase{0, 1, 1, 1},              // 40° asked: full lock
-                                           HeadingCase{-170, 0.5f, -1, -1}));    // error over 180° wraps
+                                           HeadingCase{-170, 0.5f, -1, 1}));     // 190° wraps to -170°
 
 TEST_F(GameHooks, PlayerSteeringGoesThroughTheHeadingOutsideDriversDoNot) {
     CarController* car = SpawnCar();
