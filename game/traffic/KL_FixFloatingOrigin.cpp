@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/player/KL_CarCamera.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/traffic/KL_RoadPooling.hpp"
@@ -19,6 +20,8 @@ engine::GameObject* KL_FixFloatingOrigin::PlayerVehicle() {
 }
 
 engine::GameObject* KL_FixFloatingOrigin::RaceCamera() {
+    if (auto* rig = engine::FindObjectOfType<KL_CarCamera>()) return rig->gameObject();
+    // Small scenes without the race camera rig follow their main camera.
     auto* cam = render::Camera::main();
     return cam ? cam->transform().root()->gameObject() : nullptr;
 }
