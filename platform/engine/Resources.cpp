@@ -75,20 +75,6 @@ GameObject* Prefab::Peek() const {
     return def_->peek;
 }
 
-GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
-    if (!prefab) {
-        Log::Error("Instantiate: the template to copy is missing");
-        return nullptr;
-    }
-    ConstructionScope scope;
-    GameObject* go = Runtime::CreateGameObject(prefab.name() + "(Clone)");
-    prefab.def_->build(*go);
-    if (parent) go->transform().SetParent(parent, false);
-    go->transform().SetPosition(position);
-    go->transform().SetRotation(rotation);
-    return go;
-}
-
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     if (!prefab) {
         Log::Error("Instantiate: the template to copy is missing");
@@ -98,6 +84,16 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     GameObject* go = Runtime::CreateGameObject(prefab.name() + "(Clone)");
     prefab.def_->build(*go);
     if (parent) go->transform().SetParent(parent, false);
+    return go;
+}
+
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    // The outer scope holds the creation steps until the copy stands at its pose.
+    ConstructionScope scope;
+    GameObject* go = Instantiate(prefab, parent);
+    if (!go) return nullptr;
+    go->transform().SetPosition(position);
+    go->transform().SetRotation(rotation);
     return go;
 }
 
