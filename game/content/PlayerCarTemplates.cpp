@@ -6,8 +6,13 @@
 #include "game/data/KL_PlayerCars.hpp"
 #include "game/player/KL_Bomb.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
-#include "platform/render/Light.hpp"
+#include "game/traffic/KL_LightBox.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/MeshBuilder.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/vehicle/CarLight.hpp"
 
 namespace content {
 
@@ -33,9 +38,94 @@ vehicle::CarSpec PlayerCarSpec(const std::string& name, const CarHandling::Car& 
 
 namespace {
 
+// The body shape for a catalogue style, sized to the car.
+render::meshes::CarShape BodyShape(const CarHandling::Car& h, const vehicle::CarSpec& spec) {
+    namespace m = render::meshes;
+    m::CarShape s = h.style == "suv" ? m::CarShape::Suv() : m::CarShape::Sedan();
+    s.length = h.size.z;
+    s.width = h.size.x;
+    s.height = h.size.y;
+    s.groundClearance = spec.bodyBottom - 0.08f;
+    s.beltLine = s.groundClearance + (s.height - s.groundClearance) * 0.55f;
+    s.wheelRadius = spec.wheelRadius;
+    if (h.style == "hatchback" || h.style == "wagon") {
+        s.cabinRear = -0.46f;
+        s.roofRear = -0.44f;
+    } else if (h.style == "super" || h.style == "roadster" || h.style == "coupe") {
+        s.cabinRear = -0.28f;
+        s.roofRear = -0.18f;
+        s.roofFront = -0.05f;
+        s.noseSlope = 0.6f;
+    }
+    return s;
+}
+
+render::MaterialPtr GlowMaterial() {
+    auto mat = std::make_shared<render::Material>("Lamp", engine::Color::Black());
+    mat->unlit = true;
+    mat->SetEmission(engine::Color::Black());
+    return mat;
+}
+
+// A lamp of the car package gets a light and a glowing box that follows it.
+void DressLamp(engine::GameObject& root, const char* path, render::LightType type, const engine::Color& c,
+               float range, const engine::Vector3& box) {
+    engine::Transform* t = root.transform().Find(path);
+    if (!t) return;
+    engine::GameObject& go = *t->gameObject();
+    auto* l = go.AddComponent<render::Light>(type);
+    l->color = c;
+    l->range = range;
+    l->intensity = 0;
+    l->SetEnabled(false);
+    if (type == render::LightType::Spot) {
+        l->spotAngle = 55;
+        go.transform().SetLocalRotation(engine::Euler(8, 0, 0));
+    }
+    if (auto* cl = go.GetComponent<vehicle::CarLight>()) {
+        cl->color = c;
+        cl->maxIntensity = type == render::LightType::Spot ? 2.5f : 1.0f;
+    }
+    go.AddComponent<render::MeshRenderer>(render::meshes::Box(box, engine::Color::White()), GlowMaterial());
+    go.AddComponent<KL_LightBox>()->isMeshRender = true;
+}
+
+// What the player sees of the car: the painted body, the tyres on the wheel models, lamps and a
+// soft shadow under it.
+void BuildPlayerCarLooks(engine::GameObject& root, const CarHandling::Car& h, const vehicle::CarSpec& spec) {
+    namespace m = render::meshes;
+    const m::CarShape shape = BodyShape(h, spec);
+    auto* looks = engine::CreateGameObject("Car Body", &root.transform());
+    looks->layer = root.layer;
+    looks->AddComponent<render::MeshRenderer>(m::CarBody(shape),
+                                              std::make_shared<render::Material>("Paint", h.bodyColor));
+
+    auto tyre = m::Wheel(spec.wheelRadius, 0.24f);
+    auto rubber = std::make_shared<render::Material>("Tyre", engine::Color::White());
+    for (const char* name : {"Wheel FL Model", "Wheel FR Model", "Wheel RL Model", "Wheel RR Model"})
+        if (engine::Transform* w = root.transform().Find(name))
+            w->gameObject()->AddComponent<render::MeshRenderer>(tyre, rubber)->castShadows = false;
+
+    const engine::Color head{1, 0.95f, 0.82f, 1}, brake{1, 0.05f, 0.02f, 1};
+    DressLamp(root, "Lights/Headlight L", render::LightType::Spot, head, 35, {0.36f, 0.14f, 0.05f});
+    DressLamp(root, "Lights/Headlight R", render::LightType::Spot, head, 35, {0.36f, 0.14f, 0.05f});
+    DressLamp(root, "Lights/Brake Light L", render::LightType::Point, brake, 3, {0.32f, 0.14f, 0.05f});
+    DressLamp(root, "Lights/Brake Light R", render::LightType::Point, brake, 3, {0.32f, 0.14f, 0.05f});
+
+    auto* shadow = engine::CreateGameObject("Shadow", &root.transform());
+    shadow->layer = root.layer;
+    shadow->transform().SetLocalPosition(engine::Vector3(0, 0.01f, 0));
+    auto shade = std::make_shared<render::Material>("Shadow", engine::Color(0, 0, 0, 0.45f));
+    shade->unlit = true;
+    shade->blend = render::BlendMode::Alpha;
+    shadow->AddComponent<render::MeshRenderer>(m::Plane(shape.width + 0.3f, shape.length + 0.4f), shade)
+        ->castShadows = false;
+}
+
 void BuildPlayerCar(engine::GameObject& root, const std::string& name, const CarHandling::Car& h) {
     const vehicle::CarSpec spec = PlayerCarSpec(name, h);
     vehicle::BuildCar(root, spec);
+    BuildPlayerCarLooks(root, h, spec);
     // The bomb of bomb races sits on the boot lid, with its blinking lamp; off in other races.
     auto* bomb = engine::CreateGameObject("Bomb", &root.transform());
     bomb->layer = root.layer;

@@ -181,7 +181,7 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
 
     GameObject* asphalt = Child(root, "Asphalt", Vector3(0), kLayerRoad);
     asphalt->AddComponent<render::MeshRenderer>(m::RoadStrip(o), std::make_shared<render::Material>(
-                                                                     "Asphalt", Color(0.22f, 0.22f, 0.24f, 1)));
+                                                                     "Asphalt", Color(1, 1, 1, 1)));
     auto* ground = asphalt->AddComponent<physics::BoxCollider>();
     ground->SetSize({width + 4, 1, kRoadSegmentLength});
     ground->SetCenter({0, -0.5f, 0});
