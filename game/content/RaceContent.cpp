@@ -21,6 +21,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/RenderSettings.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
@@ -43,7 +44,25 @@ RaceOutcome& Outcome() {
     return o;
 }
 
+// Sky, fog and ambient light: night races are dark with a close fog, dusk keeps a warm haze.
+void ApplyLook(const RaceSceneOptions& o) {
+    using render::RenderSettings;
+    const bool night = o.dayOrNight == KL_GamePlayHandler::DayOrNight::Night;
+    if (night)
+        RenderSettings::ApplyNight();
+    else
+        RenderSettings::ApplyDay();
+    RenderSettings::skyColor = o.skyColor;
+    if (night && o.sunIntensity > 0.4f) {
+        const engine::Color& s = o.skyColor;
+        RenderSettings::fogColor = engine::Color(s.r * 0.8f, s.g * 0.7f, s.b * 0.75f, 1);
+        RenderSettings::ambientLight = engine::Color(0.3f, 0.24f, 0.24f, 1);
+        RenderSettings::fogEndDistance = 340;
+    }
+}
+
 void BuildCamera(const RaceSceneOptions& o) {
+    ApplyLook(o);
     // The race camera rig: the rig follows the car, its shake child trembles, the camera sits on it.
     auto* rig = engine::CreateGameObject("Race Camera");
     rig->transform().SetPosition(Vector3(0, 3.2f, -7.5f));
