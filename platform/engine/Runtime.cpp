@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 
@@ -840,6 +841,16 @@ static void RunDestroys() {
     s.dispatch.erase(std::remove(s.dispatch.begin(), s.dispatch.end(), nullptr), s.dispatch.end());
 }
 
+namespace {
+using ProfileClock = std::chrono::steady_clock;
+// Adds the time since `mark` to `slot` and moves the mark on (profiled frames only).
+void Lap(ProfileClock::time_point& mark, double& slot) {
+    const auto now = ProfileClock::now();
+    slot += std::chrono::duration<double>(now - mark).count();
+    mark = now;
+}
+}  // namespace
+
 void Runtime::Frame(double realDt) {
     auto& s = S();
     if (!(realDt >= 0)) realDt = 0;
@@ -850,9 +861,15 @@ void Runtime::Frame(double realDt) {
     s.time += s.dt;
     ++s.frame;
 
+    FrameProfile* prof = profile;
+    ProfileClock::time_point mark;
+    if (prof) mark = ProfileClock::now(), ++prof->frames;
+
     for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->BeforeFrame();
+    if (prof) Lap(mark, prof->beforeFrame);
     SceneManager::ProcessPending();
     RunStartPhase();
+    if (prof) Lap(mark, prof->sceneAndStart);
 
     // Fixed steps catch the physics clock up with scaled time.
     int steps = 0;
@@ -861,20 +878,29 @@ void Runtime::Frame(double realDt) {
         ++steps;
         s.inFixed = true;
         RunStep(Step::Fixed);
+        if (prof) Lap(mark, prof->fixedUpdate);
         for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->FixedStep(s.fixedDt);
+        if (prof) Lap(mark, prof->fixedSystems);
         RunRoutines(true);
+        if (prof) Lap(mark, prof->fixedUpdate);
         s.inFixed = false;
     }
     if (steps == 64) s.fixedTime = s.time;
 
     RunStartPhase();
+    if (prof) Lap(mark, prof->sceneAndStart);
     RunStep(Step::Update);
     RunTimers();
     RunRoutines(false);
     RunStep(Step::Late);
-    for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->Render();
+    if (prof) Lap(mark, prof->update);
+    for (size_t i = 0; i < s.systems.size(); ++i) {
+        s.systems[i]->Render();
+        if (prof) Lap(mark, prof->renderByOrder[s.systems[i]->Order()]);
+    }
     RunDestroys();
     for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->EndFrame();
+    if (prof) Lap(mark, prof->destroys);
 }
 
 void Runtime::RunFrames(int n, double dt) {

@@ -7,6 +7,7 @@
 // name, then routines waiting a frame, seconds or a condition; (7) LateUpdate; (8) the systems'
 // Render (drawing, UI, audio); (9) deferred destroys.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,8 +46,22 @@ public:
     ConstructionScope& operator=(const ConstructionScope&) = delete;
 };
 
+// Where a frame's time goes, in seconds, summed over the frames stepped while it is installed as
+// Runtime::profile (benchmarks). With no profile installed, frames measure nothing.
+struct FrameProfile {
+    double beforeFrame = 0;    // (1) input and the systems' frame start
+    double sceneAndStart = 0;  // (2) scene changes and (3) start steps
+    double fixedUpdate = 0;    // (4) FixedUpdate and the routines waiting for physics
+    double fixedSystems = 0;   // (4) the systems' fixed step: physics and its callbacks
+    double update = 0;         // (5) Update, (6) timers and routines, (7) LateUpdate
+    double destroys = 0;       // (9) deferred destroys and the systems' frame end
+    std::map<int, double> renderByOrder;  // (8) each system's Render, by its Order()
+    long long frames = 0;
+};
+
 class Runtime {
 public:
+    static inline FrameProfile* profile = nullptr;
     // Steps one frame with the given real time since the previous one.
     static void Frame(double realDeltaSeconds);
     static void RunFrames(int n, double realDeltaSeconds = 1.0 / 60.0);

@@ -1,0 +1,201 @@
+// Frame time of a real race at 1280x720: the "Race Day" scene with its default traffic, the
+// catalogue's first car with the throttle held, drawn through the GL backend in a window (Xvfb and
+// Mesa's software renderer when there is no display), with the UI and the audio system running.
+// One frame is the runtime frame plus waiting for the GPU and the swap. Prints the median and the
+// 99th percentile, and where the time goes: input, game logic, physics, rendering, UI, audio.
+//
+//   bench_frame [frames=1200] [scene="Race Day"]
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/content/Content.hpp"
+#include "game/content/RaceScenes.hpp"
+#include "platform/app/Presentation.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/render/Graphics.hpp"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+pid_t g_xvfb = -1;
+
+bool EnsureDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    if (d && *d) return true;
+    for (int n = 500 + getpid() % 200; n < 900; ++n) {
+        if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+        std::string name = ":" + std::to_string(n);
+        g_xvfb = fork();
+        if (g_xvfb == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 100; ++i) {
+            if (access(socket.c_str(), F_OK) == 0) {
+                setenv("DISPLAY", name.c_str(), 1);
+                return true;
+            }
+            if (waitpid(g_xvfb, nullptr, WNOHANG) == g_xvfb) break;
+            usleep(50000);
+        }
+        kill(g_xvfb, SIGTERM);
+        waitpid(g_xvfb, nullptr, 0);
+        g_xvfb = -1;
+    }
+    return false;
+}
+
+void StopDisplay() {
+    if (g_xvfb > 0) {
+        kill(g_xvfb, SIGTERM);
+        waitpid(g_xvfb, nullptr, 0);
+        g_xvfb = -1;
+    }
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1200;
+    const std::string scene = argc > 2 ? argv[2] : "Race Day";
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    if (!EnsureDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "bench_frame: no display\n");
+        StopDisplay();
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window =
+        SDL_CreateWindow("frame bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!gl) {
+        std::fprintf(stderr, "bench_frame: no OpenGL 3.3 context: %s\n", SDL_GetError());
+        StopDisplay();
+        return 1;
+    }
+    SDL_GL_MakeCurrent(window, gl);
+    SDL_GL_SetSwapInterval(0);
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    prefs::PlayerPrefs::UseInMemory();
+    prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
+    engine::Random::InitState(11);
+    app::Presentation::Initialize(window, gl, 1280, 720);
+    content::RegisterAll();
+
+    std::vector<double> total, gpu;
+    engine::FrameProfile profile;
+    int reloads = 0;
+    auto startRace = [&] {
+        engine::SceneManager::LoadScene(scene);
+        input::Input::InjectKey("Up", true);
+        // The countdown and the first frames (uploads, first draws) are not race frames.
+        for (int i = 0; i < 300; ++i) {
+            engine::Runtime::Frame(1.0 / 60);
+            SDL_GL_SwapWindow(window);
+        }
+    };
+    startRace();
+    while (static_cast<int>(total.size()) < frames) {
+        // A crash ends the race; a new one starts and only racing frames count.
+        if (content::RaceState() != "racing") {
+            ++reloads;
+            startRace();
+            continue;
+        }
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) app::Presentation::ProcessEvent(ev);
+        engine::Runtime::profile = &profile;
+        const auto t0 = Clock::now();
+        engine::Runtime::Frame(1.0 / 60);
+        const auto t1 = Clock::now();
+        glFinish();
+        SDL_GL_SwapWindow(window);
+        const auto t2 = Clock::now();
+        engine::Runtime::profile = nullptr;
+        total.push_back(Ms(t2 - t0));
+        gpu.push_back(Ms(t2 - t1));
+    }
+
+    const double n = static_cast<double>(profile.frames);
+    auto per = [&](double seconds) { return seconds * 1000.0 / n; };
+    double render = 0, ui = 0, audio = 0, otherSystems = 0;
+    for (auto& [order, t] : profile.renderByOrder) {
+        if (order == 100)
+            render += t;
+        else if (order == 200)
+            ui += t;
+        else if (order == 300)
+            audio += t;
+        else
+            otherSystems += t;
+    }
+    double gpuMean = 0;
+    for (double g : gpu) gpuMean += g;
+    gpuMean /= static_cast<double>(gpu.size());
+    const double logic = per(profile.sceneAndStart + profile.fixedUpdate + profile.update + profile.destroys);
+    const double parts[] = {per(profile.beforeFrame), logic,   per(profile.fixedSystems),
+                            per(render) + gpuMean,    per(ui), per(audio) + per(otherSystems)};
+    const char* names[] = {"input",   "game logic",
+                           "physics", "rendering (draw calls + GPU wait + swap)",
+                           "UI",      "audio and services"};
+    double sum = 0;
+    for (double p : parts) sum += p;
+
+    std::printf("scene: %s, 1280x720, %d race frames (%d restarts after a crash)\n", scene.c_str(),
+                static_cast<int>(total.size()), reloads);
+    std::printf("frame time: median %.2f ms, p99 %.2f ms, mean %.2f ms (%.1f fps at the median)\n",
+                Percentile(total, 0.5), Percentile(total, 0.99), sum, 1000.0 / Percentile(total, 0.5));
+    std::printf("  of which submitting draws %.2f ms, GPU wait + swap %.2f ms (median %.2f)\n", per(render),
+                gpuMean, Percentile(gpu, 0.5));
+    std::printf("draw calls %d, triangles %d\n", render::Graphics::lastFrame().drawCalls,
+                render::Graphics::lastFrame().triangles);
+    for (int i = 0; i < 6; ++i)
+        std::printf("  %-42s %7.2f ms  %5.1f%%\n", names[i], parts[i], 100.0 * parts[i] / sum);
+    std::printf("goal 60 fps (16.7 ms): %s\n",
+                Percentile(total, 0.5) <= 1000.0 / 60 ? "met at the median" : "missed");
+
+    input::Input::ResetState();
+    engine::Runtime::Reset();
+    app::Presentation::Shutdown();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    StopDisplay();
+    return 0;
+}
