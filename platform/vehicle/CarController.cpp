@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Clips.hpp"
 #include "platform/physics/World.hpp"
+#include "platform/vehicle/VehicleAudio.hpp"
 #include "platform/vehicle/CarLight.hpp"
 #include "platform/vehicle/CarTemplate.hpp"
 #include "platform/vehicle/Vehicles.hpp"
@@ -407,6 +409,30 @@ void CarController::Sounds() {
                            high * off, med * off, low * off};
     float k = engineVolumeHook ? engineVolumeHook(*this) : 1.0f;
     for (size_t i = 0; i < v.size(); ++i) engineSoundVolumes[i] = v[i] == 0 ? 0 : v[i] * k;
+
+    if (!engineSourcesMade_) {
+        engineSourcesMade_ = true;
+        const char* clips[] = {"engine_idle", "engine_low", "engine_high"};
+        const char* names[] = {"Engine Idle Sound", "Engine Low Sound", "Engine High Sound"};
+        for (size_t i = 0; i < engineSources.size(); ++i) {
+            audio::AudioClipPtr clip = audio::Clips::Get(clips[i]);
+            engineSources[i] = VehicleAudio::NewAudioSource(gameObject(), names[i], 5, 120, 0, const_cast<audio::AudioClip*>(clip.get()), true,
+                                                            true, false);
+        }
+    }
+    // Off-throttle layers are the same loops, quieter; the medium layer is shared by low and high.
+    const auto& e = engineSoundVolumes;
+    const float shared = (e[1] + e[5] * 0.6f) * 0.5f;
+    const float vols[3] = {e[3], e[2] + e[6] * 0.6f + shared, e[0] + e[4] * 0.6f + shared};
+    const float rpm = std::max(engineRPM, minEngineRPM * 0.8f);
+    for (size_t i = 0; i < engineSources.size(); ++i) {
+        audio::AudioSource* src = engineSources[i].Get();
+        if (!src) continue;
+        src->volume = engine::mathf::Clamp01(vols[i]);
+        src->pitch = engine::mathf::Clamp(rpm / kEngineLoopRPM[i], 0.5f, 2.6f);
+        if (engineRunning && !src->isPlaying() && src->isActiveAndEnabled()) src->Play();
+        if (!engineRunning && src->isPlaying()) src->Stop();
+    }
 }
 
 void CarController::OnCollisionEnter(const engine::Collision& c) {

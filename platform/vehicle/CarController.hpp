@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/vehicle/CarInputs.hpp"
@@ -117,6 +118,10 @@ class CarController : public engine::Component {
     // Engine sound volumes (high, medium, low, idle, off-throttle high, medium, low), each
     // already scaled by the volume hook.
     std::array<float, 7> engineSoundVolumes{};
+    // The engine loops the car plays (idle, low, high), made on its first frame; their volumes
+    // follow engineSoundVolumes and their pitch the RPM over each loop's recorded RPM.
+    std::array<engine::Ref<audio::AudioSource>, 3> engineSources;
+    static constexpr std::array<float, 3> kEngineLoopRPM{1080, 1800, 3300};
 
     // ---- Hooks for the game ----
     // Turns the formed steering input into the one the wheels get (steering toward a heading).
@@ -164,6 +169,7 @@ class CarController : public engine::Component {
     float gearTimer_ = 0;
     float indicatorTimer_ = 0;
     bool soundsCreated_ = false;
+    bool engineSourcesMade_ = false;
 };
 
 }  // namespace vehicle

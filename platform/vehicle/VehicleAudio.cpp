@@ -1,11 +1,30 @@
 #include "platform/vehicle/VehicleAudio.hpp"
 
+#include "platform/audio/AudioSource.hpp"
+#include "platform/engine/Runtime.hpp"
+
 namespace vehicle {
 
 std::function<audio::AudioSource*(const AudioSourceRequest&)> VehicleAudio::factory;
 
 audio::AudioSource* VehicleAudio::Make(AudioSourceRequest r) {
-    return factory ? factory(r) : nullptr;
+    if (factory) return factory(r);
+    // No game factory: a plain source on its own child of the car.
+    if (!r.owner) return nullptr;
+    engine::GameObject* go = engine::CreateGameObject(r.name, &r.owner->transform());
+    if (r.hasLocalPosition) go->transform().SetLocalPosition(r.localPosition);
+    auto* s = go->AddComponent<audio::AudioSource>();
+    s->playOnAwake = false;
+    s->clip = r.clip ? r.clip->weak_from_this().lock() : nullptr;
+    s->volume = r.volume;
+    s->loop = r.loop;
+    s->minDistance = r.minDistance;
+    s->maxDistance = r.maxDistance;
+    s->spatialBlend = (r.minDistance == 0 && r.maxDistance == 0) ? 0.0f : 1.0f;
+    if (r.mixer) s->outputAudioMixerGroup = std::string(r.mixer->name());
+    if (r.playNow) s->Play();
+    if (r.destroyAfterFinished && s->clip) engine::Destroy(go, s->clip->length());
+    return s;
 }
 
 audio::AudioSource* VehicleAudio::NewAudioSource(engine::GameObject* owner, std::string name,
