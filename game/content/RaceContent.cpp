@@ -6,6 +6,7 @@
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
+#include "game/content/RaceInterface.hpp"
 #include "game/content/RaceScenes.hpp"
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_API.hpp"
@@ -85,7 +86,7 @@ void BuildCamera(const RaceSceneOptions& o) {
 }
 
 // A full-screen overlay with a progress bar, hidden until the race leaves for the menu.
-void BuildLoadingScreen(KL_GamePlayHandler& gph) {
+engine::GameObject* BuildLoadingScreen(KL_GamePlayHandler& gph) {
     auto* canvasGo = engine::CreateGameObject("Race Canvas");
     canvasGo->AddComponent<ui::RectTransform>();
     auto* canvas = canvasGo->AddComponent<ui::Canvas>();
@@ -116,6 +117,7 @@ void BuildLoadingScreen(KL_GamePlayHandler& gph) {
 
     gph.loadingScreen = screen;
     gph.loadingBar = slider;
+    return canvasGo;
 }
 
 }  // namespace
@@ -148,7 +150,11 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
     gph->finishLine = finish;
     gph->dayOrNight = o.dayOrNight;
     gph->minimumSpeed = o.minimumSpeed;
-    BuildLoadingScreen(*gph);
+    engine::GameObject* canvas = BuildLoadingScreen(*gph);
+    BuildRaceHud(*gph, *canvas);
+    BuildRaceControlsAndResults(*gph, *canvas);
+    // The loading screen covers everything else on the canvas.
+    gph->loadingScreen->transform().SetAsLastSibling();
     return gph;
 }
 

@@ -1,0 +1,5 @@
+#include "game/content/RaceInterface.hpp"
+
+namespace content {
+void BuildRaceHud(KL_GamePlayHandler&, engine::GameObject&) {}
+}  // namespace content
