@@ -153,6 +153,7 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
     engine::GameObject* canvas = BuildLoadingScreen(*gph);
     BuildRaceHud(*gph, *canvas);
     BuildRaceControlsAndResults(*gph, *canvas);
+    AddRaceKeys(*controllerGo);
     // The loading screen covers everything else on the canvas.
     gph->loadingScreen->transform().SetAsLastSibling();
     return gph;

@@ -1,0 +1,37 @@
+// The keyboard's and gamepad's race keys: H sounds the horn (the high beams, as the horn button
+// does), C changes the camera view, Esc pauses and resumes.
+#include "game/content/RaceInterface.hpp"
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "platform/audio/AudioListener.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/vehicle/Vehicles.hpp"
+
+namespace content {
+namespace {
+class RaceKeys : public engine::Component {
+public:
+    void Update() override {
+        using input::Input;
+        if (auto* car = vehicle::Vehicles::activePlayerVehicle()) {
+            if (Input::GetButtonDown("Horn")) car->highBeamHeadLightsOn = true;
+            if (Input::GetButtonUp("Horn")) car->highBeamHeadLightsOn = false;
+        }
+        if (Input::GetButtonDown("Camera")) vehicle::Vehicles::ChangeCamera();
+        if (Input::GetButtonDown("Cancel")) TogglePause();
+    }
+
+private:
+    // Stands in for the pause panel until it exists: time and sound stop while paused.
+    static void TogglePause() {
+        auto* gph = KL_GamePlayHandler::Instance();
+        if (!gph) return;
+        gph->Paused();
+        engine::Time::SetTimeScale(gph->paused ? 0.0f : 1.0f);
+        audio::AudioListener::pause = gph->paused;
+    }
+};
+}  // namespace
+
+void AddRaceKeys(engine::GameObject& controller) { controller.AddComponent<RaceKeys>(); }
+}  // namespace content
