@@ -1,5 +1,6 @@
 #include "platform/services/Analytics.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <fstream>
@@ -13,9 +14,21 @@ namespace {
 std::mutex g_mutex;
 std::filesystem::path g_dir;
 std::vector<nlohmann::json> g_events;
-std::vector<std::thread> g_workers;
+// Checks still running at exit are waited for, so no worker outlives the program's statics.
+struct Workers {
+    std::vector<std::thread> threads;
+    ~Workers() {
+        for (auto& t : threads)
+            if (t.joinable()) t.join();
+    }
+};
+Workers g_workers;
+std::atomic<DependencyStatus> g_dependencyStatus{DependencyStatus::Available};
 bool g_attributionStarted = false;
-bool g_crashInstalled = false;
+// Switched on from the analytics check's worker thread.
+std::atomic<bool> g_crashInstalled{false};
+std::mutex g_crashMutex;
+std::terminate_handler g_previousTerminate = nullptr;
 
 void Append(nlohmann::json line) {
     std::lock_guard lock(g_mutex);
@@ -47,8 +60,9 @@ void ClearRecordedEvents() {
 
 void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     std::lock_guard lock(g_mutex);
-    g_workers.emplace_back([done = std::move(done)] {
-        if (done) done(DependencyStatus::Available);
+    DependencyStatus status = g_dependencyStatus.load();
+    g_workers.threads.emplace_back([done = std::move(done), status] {
+        if (done) done(status);
     });
 }
 
@@ -56,7 +70,7 @@ void Analytics::JoinWorkers() {
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(g_mutex);
-        workers.swap(g_workers);
+        workers.swap(g_workers.threads);
     }
     for (auto& t : workers) t.join();
 }
@@ -70,6 +84,22 @@ void Analytics::LogEvent(const std::string& name, const std::vector<Parameter>& 
 }
 
 bool Analytics::HasDefaultApp() { return true; }
+
+void Analytics::SetDependencyStatus(DependencyStatus status) { g_dependencyStatus = status; }
+
+const char* DependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+    }
+    return "Unknown";
+}
 
 void Attribution::Start(const AttributionConfig& config) {
     // The app token is a build setting: never written out.
@@ -102,9 +132,10 @@ void Attribution::TrackThirdPartySharing(const ThirdPartySharing& s) {
 void Attribution::Reset() { g_attributionStarted = false; }
 
 void CrashReporter::Install() {
+    std::lock_guard lock(g_crashMutex);
     if (g_crashInstalled) return;
     g_crashInstalled = true;
-    std::set_terminate([] {
+    g_previousTerminate = std::set_terminate([] {
         std::string what = "terminate without an exception";
         if (auto e = std::current_exception()) {
             try {
@@ -128,5 +159,13 @@ void CrashReporter::ReportFatal(const std::string& what) {
 }
 
 bool CrashReporter::Installed() { return g_crashInstalled; }
+
+void CrashReporter::Reset() {
+    std::lock_guard lock(g_crashMutex);
+    if (!g_crashInstalled) return;
+    std::set_terminate(g_previousTerminate);
+    g_previousTerminate = nullptr;
+    g_crashInstalled = false;
+}
 
 }  // namespace services

@@ -27,7 +27,18 @@ const std::filesystem::path& ServicesDataDir();
 const std::vector<nlohmann::json>& RecordedEvents();
 void ClearRecordedEvents();
 
-enum class DependencyStatus { Available = 0, UnavailableOther = 1 };
+enum class DependencyStatus {
+    Available = 0,
+    UnavailableOther = 1,
+    UnavailableDisabled = 2,
+    UnavailableInvalid = 3,
+    UnavailableMissing = 4,
+    UnavailablePermission = 5,
+    UnavailableUpdating = 6,
+    UnavailableUpdaterequired = 7,
+};
+// The status's own name ("Available", "UnavailableMissing", ...).
+const char* DependencyStatusName(DependencyStatus status);
 
 class Analytics {
 public:
@@ -35,6 +46,8 @@ public:
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
     static void LogEvent(const std::string& name, const std::vector<Parameter>& params);
     static bool HasDefaultApp();
+    // What the stand-in's checks answer from now on (Available unless told otherwise).
+    static void SetDependencyStatus(DependencyStatus status);
     // Waits for pending worker checks (tests and shut-down).
     static void JoinWorkers();
 };
@@ -70,7 +83,10 @@ public:
     // Reports uncaught errors as fatal: a report file in the data folder, then the usual abort.
     static void Install();
     static void ReportFatal(const std::string& what);
+    // Safe to call from any thread.
     static bool Installed();
+    // Back to not installed, with the previous terminate handler (tests).
+    static void Reset();
 };
 
 }  // namespace services
