@@ -1,0 +1,57 @@
+#include "game/race_ui/KL_NitrosButtonHandler.hpp"
+
+#include <memory>
+#include <string>
+
+#include "game/ads/KL_AdHandler.hpp"
+#include "game/data/KL_API.hpp"
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race/KL_LevelDef.hpp"
+#include "platform/ui/Text.hpp"
+
+void KL_NitrosButtonHandler::Start() { UpdateButton(); }
+
+void KL_NitrosButtonHandler::OnEnable() {
+    if (!IsInGamePlay || raceStartedToken_) return;
+    raceStartedToken_ = KL_GamePlayHandler::OnRaceStarted.Subscribe([this] { OnRaceStarted(); });
+}
+
+void KL_NitrosButtonHandler::OnDisable() {
+    VehicleTouchButton::OnDisable();
+    KL_GamePlayHandler::OnRaceStarted.Unsubscribe(raceStartedToken_);
+    raceStartedToken_ = 0;
+}
+
+void KL_NitrosButtonHandler::UpdateButton() {
+    const int n = KL_API::GetNOSCount();
+    if (auto* label = CurrentNitrosAmount.Get()) label->text = std::to_string(n);
+    if (auto* h = hand.Get()) h->SetActive(false);
+    if (auto* icon = WatchAdIcon.Get()) icon->SetActive(!IsInGamePlay || n < 1);
+}
+
+void KL_NitrosButtonHandler::OnRaceStarted() {
+    if (KL_LevelDef::GetCurrentLevelIndex() == kHandLevelIndex && hand) StartCoroutine(EnableHand());
+}
+
+engine::Coroutine KL_NitrosButtonHandler::EnableHand() {
+    co_await engine::WaitForSeconds{kHandDelay};
+    if (auto* h = hand.Get()) h->SetActive(true);
+}
+
+void KL_NitrosButtonHandler::DisableHandIfExists() {
+    if (auto* h = hand.Get()) h->SetActive(false);
+}
+
+void KL_NitrosButtonHandler::WatchRVForNitros() {
+    auto* ads = KL_AdHandler::Instance();
+    if (!ads) return;
+    // One answer per video, and none once the button is gone.
+    auto answered = std::make_shared<bool>(false);
+    ads->WatchReward([ref = engine::Ref<KL_NitrosButtonHandler>(this), answered](bool isReward) {
+        if (*answered) return;
+        *answered = true;
+        if (!isReward) return;
+        KL_API::AddNOS(2);
+        if (auto* self = ref.Get()) self->UpdateButton();
+    });
+}

@@ -1,0 +1,153 @@
+#include "game/race_ui/KL_UIGameOverPanel.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "game/ads/KL_AdHandler.hpp"
+#include "game/data/KL_API.hpp"
+#include "game/data/KL_Consts.hpp"
+#include "game/menu/KL_UICountAnimation.hpp"
+#include "game/player/KL_PlayerHandler.hpp"
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace {
+
+// Coin sums stay inside what the stored balance can hold.
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (auto* g = go.Get()) g->SetActive(on);
+}
+
+void SetText(const engine::Ref<ui::Text>& label, const std::string& s) {
+    if (auto* t = label.Get()) t->text = s;
+}
+
+}  // namespace
+
+bool KL_UIGameOverPanel::CarStillDrivable() {
+    int index = prefs::PlayerPrefs::GetInt(KL_Consts::SELECTED_CAR, 0);
+    return KL_API::OwnedVehicle(index) || KL_API::GetAvailableRentsVehicle(index) > 0;
+}
+
+void KL_UIGameOverPanel::OnEnable() {
+    Unsubscribe();
+    wonToken_ = KL_GamePlayHandler::OnPlayerWon.Subscribe(
+        [this](KL_PlayerHandler* p, const std::array<int, 4>& s) { KL_PlayerHandler_OnPlayerWon(p, s); });
+    diedToken_ = KL_GamePlayHandler::OnPlayerDied.Subscribe(
+        [this](KL_PlayerHandler* p) { KL_PlayerHandler_OnPlayerDied(p); });
+}
+
+void KL_UIGameOverPanel::OnDisable() { Unsubscribe(); }
+void KL_UIGameOverPanel::OnDestroy() { Unsubscribe(); }
+
+void KL_UIGameOverPanel::Unsubscribe() {
+    KL_GamePlayHandler::OnPlayerWon.Unsubscribe(wonToken_);
+    KL_GamePlayHandler::OnPlayerDied.Unsubscribe(diedToken_);
+    wonToken_ = diedToken_ = 0;
+}
+
+void KL_UIGameOverPanel::KL_PlayerHandler_OnPlayerDied(KL_PlayerHandler* player) {
+    SetActive(loseContent, true);
+    const bool outOfTime = player && player->timeLeft == 0.0f;
+    SetText(LoseText, outOfTime ? "OUT OF TIME!" : "YOU CRASHED!");
+    SetActive(crashIcon, !outOfTime);
+    SetActive(timeIcon, outOfTime);
+    if (!CarStillDrivable()) SetText(playAgainText, "Menu");
+}
+
+void KL_UIGameOverPanel::RestartOrBackToMenu() {
+    auto* gph = KL_GamePlayHandler::Instance();
+    if (!gph) return;
+    if (CarStillDrivable())
+        gph->RestartGame();
+    else
+        gph->MainMenu();
+}
+
+void KL_UIGameOverPanel::KL_PlayerHandler_OnPlayerWon(KL_PlayerHandler* player, const std::array<int, 4>& scores) {
+    int64_t sum = 0;
+    for (int s : scores) sum += s;
+    totalPrice = Clamp32(sum);
+    multiplied_ = false;
+    resultsShown_ = false;
+    if (player && player->isEndlessMode) SetText(winOrLoseText, "YOU CRASHED!");
+    if (player && player->isTutorial) {
+        SetActive(rewardButton, false);
+        SetActive(rewardBonusButton, false);
+    } else if (player && player->isBonusLevel) {
+        SetActive(rewardButton, false);
+        SetActive(rewardBonusButton, true);
+    } else {
+        SetActive(rewardBonusButton, false);
+        SetActive(rewardButton, true);
+    }
+    StartCoroutine(DisplayResults(engine::Ref<KL_PlayerHandler>(player), scores));
+}
+
+engine::Coroutine KL_UIGameOverPanel::DisplayResults(engine::Ref<KL_PlayerHandler> player,
+                                                     std::array<int, 4> scores) {
+    co_await engine::WaitForSecondsRealtime{1};
+    SetActive(winContent, true);
+    if (auto* p = player.Get()) {
+        SetText(totalScore, engine::FormatFixed(std::floor(p->score), 0));
+        SetText(totalDistance, engine::FormatFixed(p->distance, 2));
+        SetText(totalNearMiss, engine::FormatFixed(p->nearMisses, 0));
+        SetText(totalOverspeed, engine::FormatFixed(p->highSpeedTotal, 1));
+        SetText(totalOppositeDirection, engine::FormatFixed(p->opposideDirectionTotal, 1));
+    }
+    SetText(totalDistanceMoney, engine::FormatFixed(scores[0], 0));
+    SetText(totalNearMissMoney, engine::FormatFixed(scores[1], 0));
+    SetText(totalOverspeedMoney, engine::FormatFixed(scores[2], 0));
+    SetText(totalOppositeDirectionMoney, engine::FormatFixed(scores[3], 0));
+    SetText(totalMoney, std::to_string(totalPrice));
+    gameObject()->BroadcastMessage("Animate", {}, false);
+    gameObject()->BroadcastMessage("GetNumber", {}, false);
+    resultsShown_ = true;
+    SetActive(nextButton, true);
+}
+
+void KL_UIGameOverPanel::ExtraReward(int multi) {
+    auto* ads = KL_AdHandler::Instance();
+    if (!ads || multi < 1 || multiplied_) return;
+    // The answer may come late, after the scene is gone, or twice: it counts once, and only while
+    // this panel lives in the same scene.
+    const int scene = engine::SceneManager::loadCount();
+    auto answered = std::make_shared<bool>(false);
+    ads->WatchReward([ref = engine::Ref<KL_UIGameOverPanel>(this), scene, answered, multi](bool isReward) {
+        if (*answered) return;
+        *answered = true;
+        auto* self = ref.Get();
+        if (!self || engine::SceneManager::loadCount() != scene) return;
+        if (!isReward || self->multiplied_) return;
+        self->multiplied_ = true;
+        SetActive(self->rewardButton, false);
+        SetActive(self->rewardBonusButton, false);
+        KL_API::AddCurrency(Clamp32(static_cast<int64_t>(self->totalPrice) * (multi - 1)));
+        self->StartCoroutine(self->ExtraRewardResults(multi));
+    });
+}
+
+void KL_UIGameOverPanel::RewardCoins(int multi) {
+    KL_API::AddCurrency(Clamp32(static_cast<int64_t>(totalPrice) * multi));
+}
+
+engine::Coroutine KL_UIGameOverPanel::ExtraRewardResults(int multi) {
+    co_await engine::WaitForSecondsRealtime{0.3f};
+    // A video answered before the results were written waits for them, so the display can't
+    // overwrite the multiplied total.
+    if (!resultsShown_) co_await engine::WaitUntil{[this] { return resultsShown_; }};
+    auto* anim = moneyAnim.Get();
+    if (!anim) co_return;
+    anim->endedAnimation = false;
+    anim->originalValue = static_cast<float>(static_cast<int64_t>(totalPrice) * multi);
+    anim->SetEnabled(true);
+    anim->Count();
+}
