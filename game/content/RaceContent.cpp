@@ -23,7 +23,9 @@
 #include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/RenderSettings.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
@@ -182,6 +184,25 @@ void RegisterRaceContent() {
         cam->AddComponent<render::Camera>();
         cam->AddComponent<audio::AudioListener>();
         engine::CreateGameObject("Main Menu (the showroom comes with the menu)");
+        // Until the menu has its race list, one button takes the player to the day race.
+        auto* canvasGo = engine::CreateGameObject("Menu Canvas");
+        canvasGo->AddComponent<ui::RectTransform>();
+        canvasGo->AddComponent<ui::Canvas>();
+        auto* play = ui::CreateUIObject("PlayButton", canvasGo);
+        play->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 90});
+        auto* face = play->gameObject()->AddComponent<ui::Image>();
+        face->sprite = ui::Sprite::Rounded(18);
+        face->color = engine::Color(1.0f, 0.62f, 0.08f, 1);
+        play->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe(
+            [] { engine::SceneManager::LoadScene("Race Day"); });
+        auto* caption = ui::CreateUIObject("Text", play->gameObject());
+        caption->Stretch();
+        auto* text = caption->gameObject()->AddComponent<ui::Text>();
+        text->text = "Race";
+        text->fontSize = 44;
+        text->bold = true;
+        text->alignment = ui::Text::Anchor::MiddleCenter;
+        text->raycastTarget = false;
         // The race turns the sound down while it loads; the menu brings it back.
         audio::AudioListener::volume = 1;
         audio::AudioListener::pause = false;
