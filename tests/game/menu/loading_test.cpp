@@ -14,10 +14,10 @@
 #include "game/menu/KL_Loading.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
+#include "platform/ui/Button.hpp"
 
 using engine::Runtime;
 using engine::SceneManager;
