@@ -1,5 +1,378 @@
+// The race's on-screen controls (steering buttons or tilt, gas, brake, handbrake, nitro with its
+// bar, horn, steering-type choice) at the screen edges, and the results panel over the middle.
+#include <string>
+
 #include "game/content/RaceInterface.hpp"
+#include "game/menu/KL_UIButtonSlideAnimation.hpp"
+#include "game/menu/KL_UICountAnimation.hpp"
+#include "game/player/KL_PlayerHandler.hpp"
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race_ui/KL_NitrosButtonHandler.hpp"
+#include "game/race_ui/KL_UIController_Type.hpp"
+#include "game/race_ui/KL_UIGameOverPanel.hpp"
+#include "game/race_ui/KL_UIHorn.hpp"
+#include "game/race_ui/VehicleTouchControls.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/vehicle/Vehicles.hpp"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
 
 namespace content {
-void BuildRaceControlsAndResults(KL_GamePlayHandler&, engine::GameObject&) {}
+namespace {
+
+constexpr Color kPanel{0.06f, 0.07f, 0.1f, 0.92f};
+constexpr Color kDim{0, 0, 0, 0.55f};
+constexpr Color kControl{0.08f, 0.09f, 0.12f, 0.55f};
+constexpr Color kOrange{1.0f, 0.62f, 0.08f, 1};
+constexpr Color kGreen{0.2f, 0.75f, 0.3f, 1};
+constexpr Color kBlue{0.2f, 0.5f, 0.95f, 1};
+constexpr Color kRed{0.9f, 0.18f, 0.15f, 1};
+constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
+constexpr Color kPale{0.78f, 0.8f, 0.86f, 1};
+
+ui::RectTransform* Place(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto* rt = ui::CreateUIObject(name, parent);
+    rt->Set(anchor, anchor, pos, size);
+    return rt;
+}
+
+ui::Image* Fill(ui::RectTransform* rt, Color c, ui::Sprite sprite = ui::Sprite::Rounded(14)) {
+    auto* img = rt->gameObject()->AddComponent<ui::Image>();
+    img->color = c;
+    img->sprite = sprite;
+    return img;
+}
+
+ui::Text* Label(ui::RectTransform* rt, const std::string& text, float size, Color c = Color::White(),
+                ui::Text::Anchor align = ui::Text::Anchor::MiddleCenter, bool bold = true) {
+    auto* t = rt->gameObject()->AddComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = c;
+    t->bold = bold;
+    t->alignment = align;
+    t->wrap = false;
+    t->raycastTarget = false;
+    t->outlineColor = Color(0, 0, 0, 0.8f);
+    return t;
+}
+
+// A caption stretched over its parent.
+ui::Text* Caption(GameObject* parent, const std::string& text, float size, Color c = Color::White()) {
+    auto* rt = ui::CreateUIObject("Text", parent);
+    rt->Stretch();
+    return Label(rt, text, size, c);
+}
+
+template <class F>
+ui::Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                       Color c, const std::string& text, float fontSize, F onClick) {
+    auto* rt = Place(parent, name, anchor, pos, size);
+    Fill(rt, c, ui::Sprite::Rounded(18));
+    auto* b = rt->gameObject()->AddComponent<ui::Button>();
+    b->onClick.Subscribe(onClick);
+    if (!text.empty()) Caption(rt->gameObject(), text, fontSize);
+    return b;
+}
+
+template <class T>
+T* TouchButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+               const std::string& text, ui::Sprite sprite = ui::Sprite::Rounded(22)) {
+    auto* rt = Place(parent, name, anchor, pos, size);
+    auto* img = Fill(rt, kControl, sprite);
+    img->outlineColor = Color(1, 1, 1, 0.35f);
+    img->outlineWidth = 2;
+    auto* b = rt->gameObject()->AddComponent<T>();
+    Caption(rt->gameObject(), text, 40, Color(1, 1, 1, 0.9f));
+    return b;
+}
+
+// Keys for the on-screen controls: H holds the horn button, the nitro key taps the nitro button.
+// Until the garage's upgrades switch it on, every car the race spawns gets its nitro.
+class RaceControlKeys : public engine::Component {
+  public:
+    engine::Ref<KL_UIHorn> horn;
+    engine::Ref<VehicleTouchControls> controls;
+
+    void OnEnable() override {
+        token_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([](KL_PlayerHandler* p) {
+            if (p)
+                if (auto* car = p->CarController()) car->useNOS = true;
+        });
+    }
+    void OnDisable() override {
+        KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(token_);
+        token_ = 0;
+    }
+    void Update() override {
+        using input::Input;
+        if (auto* h = horn.Get()) {
+            if (Input::GetButtonDown("Horn")) h->isPressing = true;
+            if (Input::GetButtonUp("Horn")) h->isPressing = false;
+        }
+        if (auto* c = controls.Get(); c && Input::GetButtonDown("Nitro")) c->NOSClick();
+    }
+
+  private:
+    engine::EventToken token_ = 0;
+};
+
+void BuildControls(GameObject& canvas) {
+    using vehicle::Vehicles;
+    Vehicles::mobileControllerEnabled = true;
+    Vehicles::SetMobileController(prefs::PlayerPrefs::GetInt(KL_UIController_Type::kKey, 0));
+
+    auto* root = ui::CreateUIObject("Touch Controls", &canvas);
+    root->Stretch();
+    GameObject* go = root->gameObject();
+    auto* controls = go->AddComponent<VehicleTouchControls>();
+
+    // Left edge: steering, with the horn above it.
+    auto* steering = ui::CreateUIObject("Steering Buttons", go);
+    steering->Stretch();
+    controls->steeringButtons = steering->gameObject();
+    controls->leftButton = TouchButton<VehicleTouchButton>(steering->gameObject(), "LeftButton", {0, 0}, {95, 95},
+                                                           {150, 150}, "<");
+    controls->rightButton = TouchButton<VehicleTouchButton>(steering->gameObject(), "RightButton", {0, 0},
+                                                            {265, 95}, {150, 150}, ">");
+    auto* horn = TouchButton<KL_UIHorn>(go, "HornButton", {0, 0}, {95, 265}, {120, 120}, "", ui::Sprite::Circle());
+    Caption(horn->gameObject(), "HORN", 24);
+
+    // Steering choice, beside the horn.
+    auto* choice = Place(go, "Steering Type", {0, 0}, {330, 265}, {300, 64});
+    Fill(choice, Color(0, 0, 0, 0.35f), ui::Sprite::Rounded(16));
+    struct Choice {
+        const char* name;
+        const char* text;
+        float x;
+        KL_UIController_Type::ControllerType type;
+    };
+    for (const Choice& c : {Choice{"KeypadButton", "BUTTONS", -72, KL_UIController_Type::ControllerType::keypad},
+                            Choice{"TiltButton", "TILT", 72, KL_UIController_Type::ControllerType::accelerometer}}) {
+        auto* rt = Place(choice->gameObject(), c.name, {0.5f, 0.5f}, {c.x, 0}, {136, 50});
+        Fill(rt, Color(0.3f, 0.32f, 0.38f, 1), ui::Sprite::Rounded(12));
+        auto* type = rt->gameObject()->AddComponent<KL_UIController_Type>();
+        type->_controllerType = c.type;
+        auto* b = rt->gameObject()->AddComponent<ui::Button>();
+        b->onClick.Subscribe([ref = engine::Ref<KL_UIController_Type>(type)] {
+            if (auto* t = ref.Get()) t->OnClick();
+        });
+        auto* t = Caption(rt->gameObject(), c.text, 22, Color(0.05f, 0.05f, 0.08f, 1));
+        t->outlineColor = Color::Clear();
+    }
+
+    // Right edge: gas pedal, brake, handbrake and the nitro button with its bar.
+    controls->gasButton = TouchButton<VehicleTouchButton>(go, "GasButton", {1, 0}, {-95, 125}, {140, 210}, "GAS");
+    controls->brakeButton =
+        TouchButton<VehicleTouchButton>(go, "BrakeButton", {1, 0}, {-255, 95}, {150, 150}, "BRAKE");
+    controls->handbrakeButton =
+        TouchButton<VehicleTouchButton>(go, "HandbrakeButton", {1, 0}, {-255, 232}, {120, 70}, "");
+    Caption(controls->handbrakeButton->gameObject(), "HAND", 22);
+    for (auto* t : controls->brakeButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 28;
+    for (auto* t : controls->gasButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 30;
+
+    auto* nitroRt = Place(go, "NitroButton", {1, 0}, {-95, 330}, {136, 136});
+    GameObject* nitroGo = nitroRt->gameObject();
+    // The glow while a burst runs, drawn under the button.
+    auto* effect = Place(nitroGo, "NOSEffect", {0.5f, 0.5f}, {0, 0}, {176, 176});
+    Fill(effect, Color(0.2f, 0.75f, 1, 0.45f), ui::Sprite::Circle());
+    auto* face = Place(nitroGo, "Face", {0.5f, 0.5f}, {0, 0}, {136, 136});
+    auto* faceImg = Fill(face, Color(0.1f, 0.35f, 0.8f, 0.85f), ui::Sprite::Circle());
+    faceImg->outlineColor = Color(0.6f, 0.9f, 1, 0.9f);
+    faceImg->outlineWidth = 3;
+    faceImg->raycastTarget = false;
+    Caption(face->gameObject(), "NOS", 38);
+    Fill(nitroRt, Color(0, 0, 0, 0.01f), ui::Sprite::Circle());  // catches the finger
+    auto* nitro = nitroGo->AddComponent<KL_NitrosButtonHandler>();
+    nitro->IsInGamePlay = true;
+    nitro->NOSEffect = effect->gameObject();
+    auto* badge = Place(nitroGo, "NitroCount", {0, 0}, {14, 14}, {44, 44});
+    Fill(badge, kOrange, ui::Sprite::Circle())->raycastTarget = false;
+    nitro->CurrentNitrosAmount = Label(Place(badge->gameObject(), "Count", {0.5f, 0.5f}, {0, 0}, {44, 44}), "0", 24);
+    auto* ad = Place(nitroGo, "WatchAdIcon", {1, 1}, {-10, -10}, {56, 34});
+    Fill(ad, kGreen, ui::Sprite::Rounded(10))->raycastTarget = false;
+    Label(Place(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20);
+    nitro->WatchAdIcon = ad->gameObject();
+    auto* hand = Place(nitroGo, "Hand", {0.5f, 1}, {0, 50}, {150, 52});
+    Fill(hand, kGold, ui::Sprite::Rounded(14))->raycastTarget = false;
+    Label(Place(hand->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {150, 52}), "TAP NITRO!", 22,
+          Color(0.1f, 0.08f, 0.02f, 1))
+        ->outlineColor = Color::Clear();
+    hand->gameObject()->SetActive(false);
+    nitro->hand = hand->gameObject();
+    effect->gameObject()->SetActive(false);
+    auto* click = nitroGo->AddComponent<ui::Button>();
+    click->targetGraphic = faceImg;
+    click->onClick.Subscribe([ref = engine::Ref<VehicleTouchControls>(controls)] {
+        if (auto* c = ref.Get()) c->NOSClick();
+    });
+    controls->NOSButton = nitro;
+
+    auto* bar = Place(go, "NitroBar", {1, 0}, {-188, 330}, {20, 136});
+    Fill(bar, Color(0, 0, 0, 0.5f), ui::Sprite::Rounded(8))->raycastTarget = false;
+    auto* fillRt = ui::CreateUIObject("Fill", bar->gameObject());
+    fillRt->Stretch({3, 3}, {-3, -3});
+    auto* fill = Fill(fillRt, Color(0.3f, 0.85f, 1, 1), ui::Sprite::Solid());
+    fill->type = ui::Image::Type::Filled;
+    fill->fillMethod = ui::Image::FillMethod::Vertical;
+    fill->raycastTarget = false;
+    controls->NosFill = fill;
+
+    auto* keys = go->AddComponent<RaceControlKeys>();
+    keys->horn = horn;
+    keys->controls = controls;
+}
+
+// One statistics row of the win view: its caption and value slide in from the left, after the
+// row above; the coin amount counts up on the right.
+struct Row {
+    KL_UIButtonSlideAnimation* slide = nullptr;
+    ui::Text* value = nullptr;
+    ui::Text* coins = nullptr;
+};
+
+Row StatRow(GameObject* card, const std::string& name, const std::string& caption, float y, bool coins,
+            KL_UIButtonSlideAnimation* after) {
+    Row r;
+    auto* rowRt = Place(card, name, {0.5f, 1}, {0, y}, {680, 46});
+    Fill(rowRt, Color(1, 1, 1, 0.05f), ui::Sprite::Rounded(10))->raycastTarget = false;
+    auto* left = Place(rowRt->gameObject(), "Stat", {0, 0.5f}, {230, 0}, {440, 46});
+    Label(Place(left->gameObject(), "Caption", {0, 0.5f}, {110, 0}, {210, 46}), caption, 26, kPale,
+          ui::Text::Anchor::MiddleLeft, false);
+    r.value = Label(Place(left->gameObject(), "Value", {1, 0.5f}, {-110, 0}, {200, 46}), "0", 28, Color::White(),
+                    ui::Text::Anchor::MiddleRight);
+    r.slide = left->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
+    r.slide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Left;
+    r.slide->playWhenThisEnds = after;
+    if (coins) {
+        auto* c = Place(rowRt->gameObject(), "Coins", {1, 0.5f}, {-90, 0}, {160, 46});
+        r.coins = Label(c, "0", 30, kGold, ui::Text::Anchor::MiddleRight);
+        c->gameObject()->AddComponent<KL_UICountAnimation>();
+    }
+    return r;
+}
+
+void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
+    auto* root = ui::CreateUIObject("Game Over Panel", &canvas);
+    root->Stretch();
+    GameObject* go = root->gameObject();
+    auto* panel = go->AddComponent<KL_UIGameOverPanel>();
+    engine::Ref<KL_GamePlayHandler> gphRef(&gph);
+    engine::Ref<KL_UIGameOverPanel> panelRef(panel);
+    auto menu = [gphRef] {
+        if (auto* g = gphRef.Get()) g->MainMenu();
+    };
+
+    // ---- The loss view ----
+    auto* lose = ui::CreateUIObject("Lose Content", go);
+    lose->Stretch();
+    Fill(lose, kDim, ui::Sprite::Solid());
+    auto* loseCard = Place(lose->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {660, 430});
+    Fill(loseCard, kPanel, ui::Sprite::Rounded(28))->outlineColor = Color(1, 1, 1, 0.15f);
+    GameObject* lc = loseCard->gameObject();
+    auto* crash = Place(lc, "CrashIcon", {0.5f, 1}, {0, -70}, {84, 84});
+    Fill(crash, kRed, ui::Sprite::Circle());
+    Caption(crash->gameObject(), "!", 56);
+    auto* time = Place(lc, "TimeIcon", {0.5f, 1}, {0, -70}, {84, 84});
+    Fill(time, kBlue, ui::Sprite::Circle());
+    Caption(time->gameObject(), "0:00", 26);
+    time->gameObject()->SetActive(false);
+    panel->crashIcon = crash->gameObject();
+    panel->timeIcon = time->gameObject();
+    panel->LoseText = Label(Place(lc, "LoseText", {0.5f, 1}, {0, -160}, {620, 80}), "YOU CRASHED!", 64, kRed);
+    Label(Place(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going", 24, kPale,
+          ui::Text::Anchor::MiddleCenter, false);
+    auto* revive = MakeButton(lc, "ReviveButton", {0.5f, 0}, {0, 150}, {440, 84}, kGreen, "", 34, [gphRef] {
+        if (auto* g = gphRef.Get()) g->PlayerRevive();
+    });
+    Label(Place(revive->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {440, 50}), "REVIVE", 38);
+    Label(Place(revive->gameObject(), "Sub", {0.5f, 0.5f}, {0, -24}, {440, 26}), "watch a video", 20,
+          Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
+    auto* again = MakeButton(lc, "RestartButton", {0.5f, 0}, {-112, 58}, {210, 70}, kOrange, "", 30, [panelRef] {
+        if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
+    });
+    panel->playAgainText = Caption(again->gameObject(), "PLAY AGAIN", 28);
+    MakeButton(lc, "MenuButton", {0.5f, 0}, {112, 58}, {210, 70}, Color(0.32f, 0.34f, 0.42f, 1), "MENU", 28, menu);
+    lose->gameObject()->SetActive(false);
+    panel->loseContent = lose->gameObject();
+
+    // ---- The win view ----
+    auto* win = ui::CreateUIObject("Win Content", go);
+    win->Stretch();
+    Fill(win, kDim, ui::Sprite::Solid());
+    auto* winCard = Place(win->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {760, 640});
+    Fill(winCard, kPanel, ui::Sprite::Rounded(28))->outlineColor = Color(1, 1, 1, 0.15f);
+    GameObject* wc = winCard->gameObject();
+    panel->winOrLoseText = Label(Place(wc, "Title", {0.5f, 1}, {0, -50}, {700, 70}), "RACE COMPLETE!", 56, kGold);
+    auto* titleSlide = panel->winOrLoseText->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
+    titleSlide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Top;
+    Label(Place(wc, "Coins Header", {1, 1}, {-130, -100}, {200, 30}), "COINS", 22, kPale);
+
+    Row score = StatRow(wc, "Score Row", "Score", -138, false, titleSlide);
+    Row dist = StatRow(wc, "Distance Row", "Distance (km)", -190, true, score.slide);
+    Row near = StatRow(wc, "Near Miss Row", "Near misses", -242, true, dist.slide);
+    Row speed = StatRow(wc, "Overspeed Row", "High speed (s)", -294, true, near.slide);
+    Row opp = StatRow(wc, "Opposite Row", "Oncoming lane (s)", -346, true, speed.slide);
+    panel->totalScore = score.value;
+    panel->totalDistance = dist.value;
+    panel->totalDistanceMoney = dist.coins;
+    panel->totalNearMiss = near.value;
+    panel->totalNearMissMoney = near.coins;
+    panel->totalOverspeed = speed.value;
+    panel->totalOverspeedMoney = speed.coins;
+    panel->totalOppositeDirection = opp.value;
+    panel->totalOppositeDirectionMoney = opp.coins;
+
+    auto* totalRt = Place(wc, "Total Row", {0.5f, 1}, {0, -408}, {680, 56});
+    Fill(totalRt, Color(1, 0.84f, 0.2f, 0.14f), ui::Sprite::Rounded(12))->raycastTarget = false;
+    Label(Place(totalRt->gameObject(), "Caption", {0, 0.5f}, {120, 0}, {220, 56}), "TOTAL", 32, Color::White(),
+          ui::Text::Anchor::MiddleLeft);
+    auto* moneyRt = Place(totalRt->gameObject(), "TotalMoney", {1, 0.5f}, {-120, 0}, {220, 56});
+    panel->totalMoney = Label(moneyRt, "0", 40, kGold, ui::Text::Anchor::MiddleRight);
+    panel->moneyAnim = moneyRt->gameObject()->AddComponent<KL_UICountAnimation>();
+
+    auto* x2 = MakeButton(wc, "DoubleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, kGreen, "", 30, [panelRef] {
+        if (auto* p = panelRef.Get()) p->ExtraReward(2);
+    });
+    Label(Place(x2->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x2 COINS", 32);
+    Label(Place(x2->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
+          Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
+    auto* x3 = MakeButton(wc, "TripleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, Color(0.6f, 0.3f, 0.9f, 1),
+                          "", 30, [panelRef] {
+                              if (auto* p = panelRef.Get()) p->ExtraReward(3);
+                          });
+    Label(Place(x3->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x3 BONUS COINS", 30);
+    Label(Place(x3->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
+          Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
+    x3->gameObject()->SetActive(false);
+    panel->rewardButton = x2->gameObject();
+    panel->rewardBonusButton = x3->gameObject();
+    auto* next = MakeButton(wc, "NextButton", {0.5f, 0}, {160, 130}, {300, 76}, kOrange, "NEXT RACE", 32, [panelRef] {
+        if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
+    });
+    auto* nextSlide = next->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
+    nextSlide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Buttom;
+    nextSlide->actWhenEnabled = true;
+    next->gameObject()->SetActive(false);
+    panel->nextButton = next->gameObject();
+    MakeButton(wc, "MenuButton", {0.5f, 0}, {0, 45}, {240, 62}, Color(0.32f, 0.34f, 0.42f, 1), "MENU", 28, menu);
+    win->gameObject()->SetActive(false);
+    panel->winContent = win->gameObject();
+}
+
+}  // namespace
+
+void BuildRaceControlsAndResults(KL_GamePlayHandler& gph, GameObject& canvas) {
+    BuildControls(canvas);
+    BuildResults(gph, canvas);
+}
+
 }  // namespace content
