@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "game/race_ui/KL_UIDynamicScoreDisplayer.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace vehicle {
@@ -19,8 +20,8 @@ namespace audio {
 class AudioSource;
 }
 
-// Where a near-miss popup appears (the HUD's popup class names it Side).
-enum class KL_NearMissSide : int32_t { Left = 0, Right = 1, Center = 2 };
+// Where a near-miss popup appears: the HUD popup class's Side.
+using KL_NearMissSide = KL_UIDynamicScoreDisplayer::Side;
 
 class KL_PlayerHandler : public engine::Component {
   public:

@@ -61,6 +61,14 @@ class HeadlessRace : public ::testing::TestWithParam<RaceCase> {
         // These runs are about the race's course; the crash and near-miss runs through traffic
         // come with the crash rules. An empty road lets the held throttle decide the race.
         if (auto* pool = KL_TrafficPooling::Instance()) engine::Destroy(pool->gameObject());
+        // The tutorial race waits for its overlay: five presses step through it.
+        if (auto* gph = KL_GamePlayHandler::Instance(); gph && gph->gameplayTutorial && gph->gameplayTutorial->activeSelf())
+            for (int i = 0; i < 5; ++i) {
+                input::Input::InjectKey("Return", true);
+                Runtime::Frame(1.0 / 60);
+                input::Input::InjectKey("Return", false);
+                Runtime::Frame(1.0 / 60);
+            }
         if (c.throttle) input::Input::InjectKey("Up", true);
         int after = -1;
         for (int f = 0; f < c.maxSeconds * 60 && after != 0; ++f) {

@@ -1,0 +1,19 @@
+#include "game/race_ui/KL_UICountDown.hpp"
+
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "platform/render/Animator.hpp"
+
+void KL_UICountDown::OnEnable() {
+    token_ = KL_GamePlayHandler::OnCountDownStarted.Subscribe([ref = engine::Ref<KL_UICountDown>(this)] {
+        if (auto* self = ref.Get()) self->CountDownStarted();
+    });
+}
+
+void KL_UICountDown::OnDisable() {
+    KL_GamePlayHandler::OnCountDownStarted.Unsubscribe(token_);
+    token_ = 0;
+}
+
+void KL_UICountDown::CountDownStarted() {
+    if (auto* anim = GetComponent<render::Animator>()) anim->SetTrigger("Count");
+}
