@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/content/Layers.hpp"
+#include "game/content/RaceEffects.hpp"
 #include "game/data/KL_PlayerCars.hpp"
 #include "game/player/KL_Bomb.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
@@ -156,6 +157,7 @@ void BuildPlayerCar(engine::GameObject& root, const std::string& name, const Car
     ideal->transform().SetLocalPosition(engine::Vector3(0, 0.45f, 0.05f));
     p->bestHandlingCOM = best;
     p->idealHandlingCOM = ideal;
+    AddEngineSmoke(root, name, {0, spec.bodyBottom + spec.bodySize.y * 0.75f, spec.bodySize.z * 0.36f});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
+#include "game/content/RaceEffects.hpp"
 #include "game/content/RaceInterface.hpp"
 #include "game/content/RaceScenes.hpp"
 #include "game/content/TrafficContent.hpp"
@@ -152,6 +153,7 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
     gph->finishLine = finish;
     gph->dayOrNight = o.dayOrNight;
     gph->minimumSpeed = o.minimumSpeed;
+    AddRaceEffects(o.twoWay);
     engine::GameObject* canvas = BuildLoadingScreen(*gph);
     BuildRaceHud(*gph, *canvas);
     BuildRaceControlsAndResults(*gph, *canvas);

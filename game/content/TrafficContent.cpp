@@ -4,6 +4,7 @@
 
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/RaceEffects.hpp"
 #include "game/traffic/KL_BarrierCollisionProtector.hpp"
 #include "game/traffic/KL_FixFloatingOrigin.hpp"
 #include "game/traffic/KL_LightBox.hpp"
@@ -219,6 +220,7 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         l->intensity = 1;
         head->AddComponent<render::MeshRenderer>(m::Box({0.6f, 0.12f, 0.3f}), Glow(Color::Black()));
         head->AddComponent<KL_LightBox>()->isMeshRender = true;
+        AddStreetLampGlow(*head);
     }
 
     if (scenery) {
