@@ -276,6 +276,12 @@ void Highlight(GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size, Ve
     frame->outlineWidth = 4;
 }
 
+// Keeps the overlay over the race controls, which are built after the HUD.
+class DrawOnTop : public engine::Component {
+  public:
+    void OnEnable() override { transform().SetAsLastSibling(); }
+};
+
 GameObject* TutorialOverlay(GameObject* canvas) {
     auto* root = Stretched("Tutorial", canvas)->gameObject();
     auto* dim = root->AddComponent<ui::Image>();
@@ -284,8 +290,9 @@ GameObject* TutorialOverlay(GameObject* canvas) {
     auto* group = root->AddComponent<ui::CanvasGroup>();
     group->blocksRaycasts = false;
     root->AddComponent<KL_UIFade>()->canvasGroup = group;
+    root->AddComponent<DrawOnTop>();
 
-    auto* card = Panel("Tutorial Card", root, kCenter, {0, 40}, {660, 250}, {0.5f, 0.5f},
+    auto* card = Panel("Tutorial Card", root, kCenter, {0, 110}, {660, 240}, {0.5f, 0.5f},
                        Color(0.03f, 0.05f, 0.1f, 0.88f), 20);
     card->outlineColor = kAccent;
     card->outlineWidth = 3;
