@@ -6,6 +6,7 @@
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_Consts.hpp"
 #include "game/effects/KL_DistantLightBox.hpp"
+#include "game/effects/KL_DistantMeshLight.hpp"
 #include "game/effects/KL_EngineSmoke.hpp"
 #include "game/effects/KL_HDTunnelCalc.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
@@ -228,6 +229,23 @@ void AddRaceEffects(bool twoWay) {
 
 void AddStreetLampGlow(GameObject& lampHead) {
     AddHalo(lampHead, 1.5f, {0, -0.2f, 0}, 70, 25);
+}
+
+void AddTrafficLampGlow(GameObject& lamp, bool headlight) {
+    GameObject* halo = engine::CreateGameObject("Halo", &lamp.transform());
+    halo->layer = lamp.layer;
+    // Just outside the lamp, small enough that the car's body hides it from the other side.
+    halo->transform().SetLocalPosition({0, 0, headlight ? 0.12f : -0.12f});
+    halo->transform().SetLocalScale(Vector3(headlight ? 0.55f : 0.35f));
+    auto* r = halo->AddComponent<render::MeshRenderer>(GlowDisc(1.0f), HaloMaterial());
+    r->castShadows = false;
+    r->receiveShadows = false;
+    auto* fade = lamp.AddComponent<KL_DistantMeshLight>();
+    fade->startFadeDistance = 55;
+    fade->fadeoutDistance = 18;
+    fade->intensityThreshold = 0.1f;
+    fade->activeOnLight = r;
+    fade->meshRendererIdx = 0;
 }
 
 void AddEngineSmoke(GameObject& car, const std::string& carName, const Vector3& enginePosition) {

@@ -15,6 +15,8 @@ inline constexpr int kRoadLayoutLength = 840;
 void AddRaceEffects(bool twoWay);
 // A street lamp head (its light on the same object) gets a halo that shows from afar.
 void AddStreetLampGlow(engine::GameObject& lampHead);
+// A traffic car's lamp (its light on the same object) gets a halo that shows from afar while lit.
+void AddTrafficLampGlow(engine::GameObject& lamp, bool headlight);
 // A player car gets its engine smoke; worn engines come with their damage.
 void AddEngineSmoke(engine::GameObject& car, const std::string& carName,
                     const engine::Vector3& enginePosition);

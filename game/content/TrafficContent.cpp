@@ -107,6 +107,7 @@ engine::Ref<render::Light> Lamp(GameObject& car, const std::string& name, const 
     box->isMeshRender = true;
     box->enableOnlyOnBrake = onlyOnBrake;
     box->useAsSignal = asSignal;
+    AddTrafficLampGlow(*go, type == render::LightType::Spot);
     return l;
 }
 

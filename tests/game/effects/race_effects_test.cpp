@@ -6,6 +6,7 @@
 #include "game/content/RaceEffects.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/effects/KL_DistantLightBox.hpp"
+#include "game/effects/KL_DistantMeshLight.hpp"
 #include "game/effects/KL_EngineSmoke.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
@@ -110,6 +111,26 @@ TEST_F(RaceEffects, AHealthyCarDoesNotSmoke) {
     auto* smoke = race->player->gameObject()->GetComponentInChildren<KL_EngineSmoke>();
     ASSERT_NE(smoke, nullptr);
     EXPECT_FALSE(smoke->particles->emissionEnabled);
+}
+
+TEST_F(RaceEffects, TrafficHeadlightsGlowFromAfarAtNightOnly) {
+    for (const char* scene : {"Race Night", "Race Day"}) {
+        SCOPED_TRACE(scene);
+        Runtime::Reset();
+        Load(0, 0, scene);
+        GameObject* car = engine::Instantiate(engine::Resources::LoadPrefab("Traffic Vehicles/Sedan"),
+                                              engine::Vector3(1.75f, 0, 200), engine::kIdentity);
+        ASSERT_NE(car, nullptr);
+        for (int i = 0; i < 5; ++i) Runtime::Frame(1.0 / 60);
+        engine::Transform* lamp = car->transform().Find("HeadLight L");
+        ASSERT_NE(lamp, nullptr);
+        auto* light = lamp->gameObject()->GetComponent<render::Light>();
+        auto* glow = lamp->gameObject()->GetComponent<KL_DistantMeshLight>();
+        ASSERT_TRUE(light && glow && glow->activeOnLight);
+        engine::Color c = glow->activeOnLight->materials()[0]->GetColor("_BaseColor");
+        const bool night = std::string(scene) == "Race Night";
+        EXPECT_EQ(c, night ? light->color : engine::Color::Clear());
+    }
 }
 
 }  // namespace
