@@ -9,8 +9,12 @@ class VehicleTouchButton : public engine::Component, public ui::IPointerDownHand
     float input = 0;
     bool pressing = false;
 
-    void OnPointerDown(ui::PointerEventData&) override { pressing = true; }
-    void OnPointerUp(ui::PointerEventData&) override { pressing = false; }
-    void OnDisable() override { pressing = false; }
-    void Update() override { input = pressing ? 1.0f : 0.0f; }
+    // A finger down or up on the button (the UI's pointer events, or the game's own keys).
+    void Press(bool down) {
+        pressing = down;
+        input = down ? 1.0f : 0.0f;
+    }
+    void OnPointerDown(ui::PointerEventData&) override { Press(true); }
+    void OnPointerUp(ui::PointerEventData&) override { Press(false); }
+    void OnDisable() override { Press(false); }
 };
