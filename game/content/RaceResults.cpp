@@ -38,7 +38,8 @@ constexpr Color kRed{0.9f, 0.18f, 0.15f, 1};
 constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
 constexpr Color kPale{0.78f, 0.8f, 0.86f, 1};
 
-ui::RectTransform* Place(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+ui::RectTransform* Place(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                         Vector2 size) {
     auto* rt = ui::CreateUIObject(name, parent);
     rt->Set(anchor, anchor, pos, size);
     return rt;
@@ -139,11 +140,12 @@ void BuildControls(GameObject& canvas) {
     auto* steering = ui::CreateUIObject("Steering Buttons", go);
     steering->Stretch();
     controls->steeringButtons = steering->gameObject();
-    controls->leftButton = TouchButton<VehicleTouchButton>(steering->gameObject(), "LeftButton", {0, 0}, {95, 95},
-                                                           {150, 150}, "<");
+    controls->leftButton = TouchButton<VehicleTouchButton>(steering->gameObject(), "LeftButton", {0, 0},
+                                                           {95, 95}, {150, 150}, "<");
     controls->rightButton = TouchButton<VehicleTouchButton>(steering->gameObject(), "RightButton", {0, 0},
                                                             {265, 95}, {150, 150}, ">");
-    auto* horn = TouchButton<KL_UIHorn>(go, "HornButton", {0, 0}, {95, 265}, {120, 120}, "", ui::Sprite::Circle());
+    auto* horn =
+        TouchButton<KL_UIHorn>(go, "HornButton", {0, 0}, {95, 265}, {120, 120}, "", ui::Sprite::Circle());
     Caption(horn->gameObject(), "HORN", 24);
 
     // Steering choice, beside the horn.
@@ -155,8 +157,9 @@ void BuildControls(GameObject& canvas) {
         float x;
         KL_UIController_Type::ControllerType type;
     };
-    for (const Choice& c : {Choice{"KeypadButton", "BUTTONS", -72, KL_UIController_Type::ControllerType::keypad},
-                            Choice{"TiltButton", "TILT", 72, KL_UIController_Type::ControllerType::accelerometer}}) {
+    for (const Choice& c :
+         {Choice{"KeypadButton", "BUTTONS", -72, KL_UIController_Type::ControllerType::keypad},
+          Choice{"TiltButton", "TILT", 72, KL_UIController_Type::ControllerType::accelerometer}}) {
         auto* rt = Place(choice->gameObject(), c.name, {0.5f, 0.5f}, {c.x, 0}, {136, 50});
         Fill(rt, Color(0.3f, 0.32f, 0.38f, 1), ui::Sprite::Rounded(12));
         auto* type = rt->gameObject()->AddComponent<KL_UIController_Type>();
@@ -170,7 +173,8 @@ void BuildControls(GameObject& canvas) {
     }
 
     // Right edge: gas pedal, brake, handbrake and the nitro button with its bar.
-    controls->gasButton = TouchButton<VehicleTouchButton>(go, "GasButton", {1, 0}, {-95, 125}, {140, 210}, "GAS");
+    controls->gasButton =
+        TouchButton<VehicleTouchButton>(go, "GasButton", {1, 0}, {-95, 125}, {140, 210}, "GAS");
     controls->brakeButton =
         TouchButton<VehicleTouchButton>(go, "BrakeButton", {1, 0}, {-255, 95}, {150, 150}, "BRAKE");
     controls->handbrakeButton =
@@ -196,7 +200,8 @@ void BuildControls(GameObject& canvas) {
     nitro->NOSEffect = effect->gameObject();
     auto* badge = Place(nitroGo, "NitroCount", {0, 0}, {14, 14}, {44, 44});
     Fill(badge, kOrange, ui::Sprite::Circle())->raycastTarget = false;
-    nitro->CurrentNitrosAmount = Label(Place(badge->gameObject(), "Count", {0.5f, 0.5f}, {0, 0}, {44, 44}), "0", 24);
+    nitro->CurrentNitrosAmount =
+        Label(Place(badge->gameObject(), "Count", {0.5f, 0.5f}, {0, 0}, {44, 44}), "0", 24);
     auto* ad = Place(nitroGo, "WatchAdIcon", {1, 1}, {-10, -10}, {56, 34});
     Fill(ad, kGreen, ui::Sprite::Rounded(10))->raycastTarget = false;
     Label(Place(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20);
@@ -247,8 +252,8 @@ Row StatRow(GameObject* card, const std::string& name, const std::string& captio
     auto* left = Place(rowRt->gameObject(), "Stat", {0, 0.5f}, {230, 0}, {440, 46});
     Label(Place(left->gameObject(), "Caption", {0, 0.5f}, {110, 0}, {210, 46}), caption, 26, kPale,
           ui::Text::Anchor::MiddleLeft, false);
-    r.value = Label(Place(left->gameObject(), "Value", {1, 0.5f}, {-110, 0}, {200, 46}), "0", 28, Color::White(),
-                    ui::Text::Anchor::MiddleRight);
+    r.value = Label(Place(left->gameObject(), "Value", {1, 0.5f}, {-110, 0}, {200, 46}), "0", 28,
+                    Color::White(), ui::Text::Anchor::MiddleRight);
     r.slide = left->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
     r.slide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Left;
     r.slide->playWhenThisEnds = after;
@@ -288,19 +293,21 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     panel->crashIcon = crash->gameObject();
     panel->timeIcon = time->gameObject();
     panel->LoseText = Label(Place(lc, "LoseText", {0.5f, 1}, {0, -160}, {620, 80}), "YOU CRASHED!", 64, kRed);
-    Label(Place(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going", 24, kPale,
-          ui::Text::Anchor::MiddleCenter, false);
+    Label(Place(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going", 24,
+          kPale, ui::Text::Anchor::MiddleCenter, false);
     auto* revive = MakeButton(lc, "ReviveButton", {0.5f, 0}, {0, 150}, {440, 84}, kGreen, "", 34, [gphRef] {
         if (auto* g = gphRef.Get()) g->PlayerRevive();
     });
     Label(Place(revive->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {440, 50}), "REVIVE", 38);
     Label(Place(revive->gameObject(), "Sub", {0.5f, 0.5f}, {0, -24}, {440, 26}), "watch a video", 20,
           Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
-    auto* again = MakeButton(lc, "RestartButton", {0.5f, 0}, {-112, 58}, {210, 70}, kOrange, "", 30, [panelRef] {
-        if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
-    });
+    auto* again =
+        MakeButton(lc, "RestartButton", {0.5f, 0}, {-112, 58}, {210, 70}, kOrange, "", 30, [panelRef] {
+            if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
+        });
     panel->playAgainText = Caption(again->gameObject(), "PLAY AGAIN", 28);
-    MakeButton(lc, "MenuButton", {0.5f, 0}, {112, 58}, {210, 70}, Color(0.32f, 0.34f, 0.42f, 1), "MENU", 28, menu);
+    MakeButton(lc, "MenuButton", {0.5f, 0}, {112, 58}, {210, 70}, Color(0.32f, 0.34f, 0.42f, 1), "MENU", 28,
+               menu);
     lose->gameObject()->SetActive(false);
     panel->loseContent = lose->gameObject();
 
@@ -311,7 +318,8 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     auto* winCard = Place(win->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {760, 640});
     Fill(winCard, kPanel, ui::Sprite::Rounded(28))->outlineColor = Color(1, 1, 1, 0.15f);
     GameObject* wc = winCard->gameObject();
-    panel->winOrLoseText = Label(Place(wc, "Title", {0.5f, 1}, {0, -50}, {700, 70}), "RACE COMPLETE!", 56, kGold);
+    panel->winOrLoseText =
+        Label(Place(wc, "Title", {0.5f, 1}, {0, -50}, {700, 70}), "RACE COMPLETE!", 56, kGold);
     auto* titleSlide = panel->winOrLoseText->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
     titleSlide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Top;
     Label(Place(wc, "Coins Header", {1, 1}, {-130, -100}, {200, 30}), "COINS", 22, kPale);
@@ -333,20 +341,21 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
 
     auto* totalRt = Place(wc, "Total Row", {0.5f, 1}, {0, -408}, {680, 56});
     Fill(totalRt, Color(1, 0.84f, 0.2f, 0.14f), ui::Sprite::Rounded(12))->raycastTarget = false;
-    Label(Place(totalRt->gameObject(), "Caption", {0, 0.5f}, {120, 0}, {220, 56}), "TOTAL", 32, Color::White(),
-          ui::Text::Anchor::MiddleLeft);
+    Label(Place(totalRt->gameObject(), "Caption", {0, 0.5f}, {120, 0}, {220, 56}), "TOTAL", 32,
+          Color::White(), ui::Text::Anchor::MiddleLeft);
     auto* moneyRt = Place(totalRt->gameObject(), "TotalMoney", {1, 0.5f}, {-120, 0}, {220, 56});
     panel->totalMoney = Label(moneyRt, "0", 40, kGold, ui::Text::Anchor::MiddleRight);
     panel->moneyAnim = moneyRt->gameObject()->AddComponent<KL_UICountAnimation>();
 
-    auto* x2 = MakeButton(wc, "DoubleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, kGreen, "", 30, [panelRef] {
-        if (auto* p = panelRef.Get()) p->ExtraReward(2);
-    });
+    auto* x2 =
+        MakeButton(wc, "DoubleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, kGreen, "", 30, [panelRef] {
+            if (auto* p = panelRef.Get()) p->ExtraReward(2);
+        });
     Label(Place(x2->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x2 COINS", 32);
     Label(Place(x2->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
           Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
-    auto* x3 = MakeButton(wc, "TripleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, Color(0.6f, 0.3f, 0.9f, 1),
-                          "", 30, [panelRef] {
+    auto* x3 = MakeButton(wc, "TripleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76},
+                          Color(0.6f, 0.3f, 0.9f, 1), "", 30, [panelRef] {
                               if (auto* p = panelRef.Get()) p->ExtraReward(3);
                           });
     Label(Place(x3->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x3 BONUS COINS", 30);
@@ -355,15 +364,17 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     x3->gameObject()->SetActive(false);
     panel->rewardButton = x2->gameObject();
     panel->rewardBonusButton = x3->gameObject();
-    auto* next = MakeButton(wc, "NextButton", {0.5f, 0}, {160, 130}, {300, 76}, kOrange, "NEXT RACE", 32, [panelRef] {
-        if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
-    });
+    auto* next =
+        MakeButton(wc, "NextButton", {0.5f, 0}, {160, 130}, {300, 76}, kOrange, "NEXT RACE", 32, [panelRef] {
+            if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
+        });
     auto* nextSlide = next->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
     nextSlide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Buttom;
     nextSlide->actWhenEnabled = true;
     next->gameObject()->SetActive(false);
     panel->nextButton = next->gameObject();
-    MakeButton(wc, "MenuButton", {0.5f, 0}, {0, 45}, {240, 62}, Color(0.32f, 0.34f, 0.42f, 1), "MENU", 28, menu);
+    MakeButton(wc, "MenuButton", {0.5f, 0}, {0, 45}, {240, 62}, Color(0.32f, 0.34f, 0.42f, 1), "MENU", 28,
+               menu);
     win->gameObject()->SetActive(false);
     panel->winContent = win->gameObject();
 }

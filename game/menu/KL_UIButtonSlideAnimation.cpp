@@ -47,11 +47,20 @@ void KL_UIButtonSlideAnimation::SetOffset() {
     if (!r) return;
     engine::Vector2 p = originalPosition;
     switch (slideFrom) {
-        case SlideFrom::Left: p.x = -2000; break;
-        case SlideFrom::Right: p.x = 2000; break;
-        case SlideFrom::Top: p.y = 1000; break;
-        case SlideFrom::Buttom: p.y = -1000; break;
-        default: return;
+        case SlideFrom::Left:
+            p.x = -2000;
+            break;
+        case SlideFrom::Right:
+            p.x = 2000;
+            break;
+        case SlideFrom::Top:
+            p.y = 1000;
+            break;
+        case SlideFrom::Buttom:
+            p.y = -1000;
+            break;
+        default:
+            return;
     }
     r->SetAnchoredPosition(p);
 }
@@ -63,7 +72,9 @@ void KL_UIButtonSlideAnimation::OnEnable() {
     Animate();
 }
 
-void KL_UIButtonSlideAnimation::OnDisable() { OnDrestroy(); }
+void KL_UIButtonSlideAnimation::OnDisable() {
+    OnDrestroy();
+}
 
 void KL_UIButtonSlideAnimation::OnDrestroy() {
     if (auto* s = slidingAudioSource.Get()) s->Stop();

@@ -1,8 +1,8 @@
 #include "game/menu/KL_UICountAnimation.hpp"
 
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "game/data/KL_API.hpp"
@@ -67,7 +67,9 @@ std::optional<float> KL_UICountAnimation::ParseNumber(std::string_view s) {
     return static_cast<float>(negative ? -v : v);
 }
 
-void KL_UICountAnimation::Awake() { text = GetComponent<ui::Text>(); }
+void KL_UICountAnimation::Awake() {
+    text = GetComponent<ui::Text>();
+}
 
 void KL_UICountAnimation::OnEnable() {
     if (!endedAnimation) Count();

@@ -9,7 +9,9 @@
 #include "game/race/KL_LevelDef.hpp"
 #include "platform/ui/Text.hpp"
 
-void KL_NitrosButtonHandler::Start() { UpdateButton(); }
+void KL_NitrosButtonHandler::Start() {
+    UpdateButton();
+}
 
 void KL_NitrosButtonHandler::OnEnable() {
     if (!IsInGamePlay || raceStartedToken_) return;

@@ -13,7 +13,7 @@ class KL_NitrosButtonHandler : public VehicleTouchButton {
     bool IsInGamePlay = true;
     engine::Ref<engine::GameObject> WatchAdIcon;
     engine::Ref<engine::GameObject> NOSEffect;
-    engine::Ref<engine::GameObject> hand;  // optional
+    engine::Ref<engine::GameObject> hand;       // optional
     engine::Ref<ui::Text> CurrentNitrosAmount;  // optional
 
     static constexpr int kHandLevelIndex = 4;

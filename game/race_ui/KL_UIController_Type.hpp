@@ -8,7 +8,7 @@
 namespace ui {
 class Button;
 class Graphic;
-}
+}  // namespace ui
 
 class KL_UIController_Type : public engine::Component {
   public:

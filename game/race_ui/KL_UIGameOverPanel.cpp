@@ -45,8 +45,12 @@ void KL_UIGameOverPanel::OnEnable() {
         [this](KL_PlayerHandler* p) { KL_PlayerHandler_OnPlayerDied(p); });
 }
 
-void KL_UIGameOverPanel::OnDisable() { Unsubscribe(); }
-void KL_UIGameOverPanel::OnDestroy() { Unsubscribe(); }
+void KL_UIGameOverPanel::OnDisable() {
+    Unsubscribe();
+}
+void KL_UIGameOverPanel::OnDestroy() {
+    Unsubscribe();
+}
 
 void KL_UIGameOverPanel::Unsubscribe() {
     KL_GamePlayHandler::OnPlayerWon.Unsubscribe(wonToken_);
@@ -72,7 +76,8 @@ void KL_UIGameOverPanel::RestartOrBackToMenu() {
         gph->MainMenu();
 }
 
-void KL_UIGameOverPanel::KL_PlayerHandler_OnPlayerWon(KL_PlayerHandler* player, const std::array<int, 4>& scores) {
+void KL_UIGameOverPanel::KL_PlayerHandler_OnPlayerWon(KL_PlayerHandler* player,
+                                                      const std::array<int, 4>& scores) {
     int64_t sum = 0;
     for (int s : scores) sum += s;
     totalPrice = Clamp32(sum);

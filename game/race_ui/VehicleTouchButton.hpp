@@ -4,7 +4,9 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/PointerEvents.hpp"
 
-class VehicleTouchButton : public engine::Component, public ui::IPointerDownHandler, public ui::IPointerUpHandler {
+class VehicleTouchButton : public engine::Component,
+                           public ui::IPointerDownHandler,
+                           public ui::IPointerUpHandler {
   public:
     float input = 0;
     bool pressing = false;

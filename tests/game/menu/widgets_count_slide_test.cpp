@@ -61,10 +61,10 @@ TEST_F(Widgets, ParsesLabelsLikeTheGameShowsThem) {
         const char* text;
         std::optional<float> value;
     };
-    for (const Case& c : {Case{"1,250", 1250.0f}, Case{"  42 ", 42.0f}, Case{"-3.5", -3.5f}, Case{"7-", -7.0f},
-                          Case{"+12", 12.0f}, Case{"1,000,000.5", 1000000.5f}, Case{"", std::nullopt},
-                          Case{"abc", std::nullopt}, Case{"1.2.3", std::nullopt}, Case{"-", std::nullopt},
-                          Case{",5", std::nullopt}}) {
+    for (const Case& c : {Case{"1,250", 1250.0f}, Case{"  42 ", 42.0f}, Case{"-3.5", -3.5f},
+                          Case{"7-", -7.0f}, Case{"+12", 12.0f}, Case{"1,000,000.5", 1000000.5f},
+                          Case{"", std::nullopt}, Case{"abc", std::nullopt}, Case{"1.2.3", std::nullopt},
+                          Case{"-", std::nullopt}, Case{",5", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(KL_UICountAnimation::ParseNumber(c.text), c.value);
     }

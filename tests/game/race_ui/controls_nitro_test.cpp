@@ -261,7 +261,8 @@ class SteeringType : public race_ui_test::Fixture {
         Pair p{};
         engine::ConstructionScope scope;
         auto* canvas = ui::CreateUIObject("Canvas");
-        for (auto type : {KL_UIController_Type::ControllerType::keypad, KL_UIController_Type::ControllerType::accelerometer}) {
+        for (auto type : {KL_UIController_Type::ControllerType::keypad,
+                          KL_UIController_Type::ControllerType::accelerometer}) {
             auto* rt = ui::CreateUIObject("Choice", canvas->gameObject());
             auto* img = rt->gameObject()->AddComponent<ui::Image>();
             img->color = kGrey;
