@@ -119,7 +119,10 @@ class RaceControlKeys : public engine::Component {
             if (Input::GetButtonDown("Horn")) h->isPressing = true;
             if (Input::GetButtonUp("Horn")) h->isPressing = false;
         }
-        if (auto* c = controls.Get(); c && Input::GetButtonDown("Nitro")) c->NOSClick();
+        // The key spends charges only while the race runs; the button is covered by the panels after it.
+        auto* gph = KL_GamePlayHandler::Instance();
+        if (auto* c = controls.Get(); c && gph && gph->gameStarted && Input::GetButtonDown("Nitro"))
+            c->NOSClick();
     }
 
   private:

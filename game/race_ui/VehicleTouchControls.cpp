@@ -85,3 +85,9 @@ void VehicleTouchControls::Update() {
     if (auto* b = NOSButton.Get(); b && b->gameObject()->activeSelf() != canUseNos)
         b->gameObject()->SetActive(canUseNos);
 }
+
+// Gone from the screen, the controls hold nothing down: a burst's full throttle must not carry
+// into the next scene's first physics step.
+void VehicleTouchControls::OnDisable() {
+    vehicle::Vehicles::mobileInputs = {};
+}

@@ -34,6 +34,7 @@ class VehicleTouchControls : public engine::Component {
     void OnNitroVideoResult(bool res);
 
     void Update() override;
+    void OnDisable() override;
 
     ENGINE_MESSAGES(engine::Msg("NOSClick", &VehicleTouchControls::NOSClick))
 

@@ -126,6 +126,18 @@ TEST_F(Nitro, BrakingDuringABoostDropsTheForcedThrottleButKeepsTheBoost) {
     EXPECT_EQ(c.tc->boostInput, 0);
 }
 
+TEST_F(Nitro, ControlsThatGoAwayLetGoOfTheCar) {
+    KL_API::AddNOS(1);
+    auto c = BuildControls();
+    Frames(1);
+    c.tc->NOSClick();
+    Frames(2);
+    EXPECT_EQ(vehicle::Vehicles::mobileInputs.throttle, 1);
+    c.tc->gameObject()->SetActive(false);
+    EXPECT_EQ(vehicle::Vehicles::mobileInputs.throttle, 0);
+    EXPECT_EQ(vehicle::Vehicles::mobileInputs.boost, 0);
+}
+
 TEST_F(Nitro, ATapBeforeTheFirstFrameDoesNothing) {
     KL_API::AddNOS(1);
     auto c = BuildControls();

@@ -113,6 +113,23 @@ TEST_F(RaceScene, NitroButtonSpendsAChargeAndTheCarBoosts) {
     EXPECT_GT(car->speed, 20);  // full throttle without a pedal
 }
 
+TEST_F(RaceScene, NitroKeyTapsTheButtonOnlyWhileTheRaceRuns) {
+    KL_API::AddNOS(2);
+    Load();
+    Frames(1);
+    input::Input::InjectKey("Left Shift", true);
+    Frames(2);
+    input::Input::InjectKey("Left Shift", false);
+    Frames(2);
+    EXPECT_EQ(KL_API::GetNOSCount(), 2);  // still counting down
+    RunUntilStarted();
+    input::Input::InjectKey("Left Shift", true);
+    Frames(2);
+    input::Input::InjectKey("Left Shift", false);
+    Frames(2);
+    EXPECT_EQ(KL_API::GetNOSCount(), 1);
+}
+
 TEST_F(RaceScene, LossViewRevivesAndPlayAgainLeadsOn) {
     Load();
     RunUntilStarted();
