@@ -1,6 +1,7 @@
 // Frame time of a busy race scene at 1280x720: road, 60 cars with wheels, lamp posts, barriers and
 // roadside scenery, through the GL backend in a window (Xvfb + software Mesa when there is no
 // display), plus the null backend's own cost. Reports the median and 99th percentile per frame.
+#include "tests/support/VirtualDisplay.hpp"
 #include "platform/render/Render.hpp"
 
 #include <SDL.h>
@@ -24,46 +25,9 @@ using namespace render;
 
 namespace {
 
-pid_t g_xvfb = -1;
-
-bool EnsureDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    if (d && *d) return true;
-    for (int n = 300 + getpid() % 200; n < 700; ++n) {
-        if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-        std::string name = ":" + std::to_string(n);
-        g_xvfb = fork();
-        if (g_xvfb == 0) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100; ++i) {
-            if (access(socket.c_str(), F_OK) == 0) {
-                setenv("DISPLAY", name.c_str(), 1);
-                return true;
-            }
-            if (waitpid(g_xvfb, nullptr, WNOHANG) == g_xvfb) break;
-            usleep(50000);
-        }
-        kill(g_xvfb, SIGTERM);
-        waitpid(g_xvfb, nullptr, 0);
-        g_xvfb = -1;
-    }
-    return false;
-}
-
-void StopDisplay() {
-    if (g_xvfb > 0) {
-        kill(g_xvfb, SIGTERM);
-        waitpid(g_xvfb, nullptr, 0);
-        g_xvfb = -1;
-    }
-}
+testsupport::VirtualDisplay g_display;
+bool EnsureDisplay() { return g_display.Start(); }
+void StopDisplay() { g_display.Stop(); }
 
 MeshRenderer* Place(const MeshPtr& mesh, const MaterialPtr& mat, Vector3 pos, Transform* parent = nullptr) {
     auto* go = CreateGameObject(mesh->name, parent);

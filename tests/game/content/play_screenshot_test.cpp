@@ -2,6 +2,8 @@
 // frame saved with --screenshot and read back. The sky must be at the top, the asphalt below the
 // horizon, the player's car (its paint) low in the middle, and the frame neither blank nor black.
 #include <gtest/gtest.h>
+
+#include "tests/support/VirtualDisplay.hpp"
 #include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,39 +63,8 @@ struct Shot {
 
 class PlayScreenshot : public ::testing::TestWithParam<Shot> {
   protected:
-    static void SetUpTestSuite() {
-        const char* d = std::getenv("DISPLAY");
-        if (d && *d) return;
-        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-        for (int n = 700 + getpid() % 200; n < 1000; ++n) {
-            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string name = ":" + std::to_string(n);
-            xvfb_ = fork();
-            if (xvfb_ == 0) {
-                std::freopen("/dev/null", "w", stderr);
-                std::freopen("/dev/null", "w", stdout);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(50000);
-            if (fs::exists(socket)) {
-                setenv("DISPLAY", name.c_str(), 1);
-                return;
-            }
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-            xvfb_ = -1;
-        }
-    }
-    static void TearDownTestSuite() {
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-            xvfb_ = -1;
-        }
-    }
+    static void SetUpTestSuite() { display_.Start(); }
+    static void TearDownTestSuite() { display_.Stop(); }
 
     // Runs the game for six seconds with the throttle held and loads its last frame.
     Image Play(const std::string& scene) {
@@ -133,7 +104,7 @@ class PlayScreenshot : public ::testing::TestWithParam<Shot> {
         return it == handling->cars.end() ? engine::Color::Clear() : it->second.bodyColor;
     }
 
-    static inline pid_t xvfb_ = -1;
+    static inline testsupport::VirtualDisplay display_;
     std::string log_;
 };
 

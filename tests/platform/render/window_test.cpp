@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/VirtualDisplay.hpp"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,55 +21,9 @@ using namespace render;
 
 namespace {
 
-// Starts Xvfb on a free display when there is no display to use, and stops it afterwards.
-class VirtualDisplay {
-  public:
-    bool Start() {
-        const char* d = std::getenv("DISPLAY");
-        if (d && *d) return true;
-        for (int n = 90 + getpid() % 200; n < 500; ++n) {
-            if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-            std::string name = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid_ < 0) return false;
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100; ++i) {
-                if (access(socket.c_str(), F_OK) == 0) {
-                    setenv("DISPLAY", name.c_str(), 1);
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // that display was taken
-                usleep(50000);
-            }
-            Stop();
-        }
-        return false;
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        unsetenv("DISPLAY");
-    }
-    ~VirtualDisplay() { Stop(); }
-
-  private:
-    pid_t pid_ = -1;
-};
-
 class WindowTest : public ::testing::Test {
   protected:
-    static inline VirtualDisplay display;
+    static inline testsupport::VirtualDisplay display;
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     static constexpr int kW = 640, kH = 360;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "UiFixture.hpp"
+#include "tests/support/VirtualDisplay.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -37,42 +38,7 @@ using engine::Color;
 
 namespace {
 
-// A private X server for the test, when none is set.
-class XServer {
-public:
-    ~XServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            unsetenv("DISPLAY");
-        }
-    }
-    bool Start() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
-        for (int n = 91; n < 140; ++n) {
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (std::filesystem::exists(sock) || std::filesystem::exists(lock)) continue;
-            std::string disp = ":" + std::to_string(n);
-            posix_spawn_file_actions_t fa;
-            posix_spawn_file_actions_init(&fa);
-            posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-            const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-            int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ);
-            posix_spawn_file_actions_destroy(&fa);
-            if (rc != 0) return false;
-            for (int i = 0; i < 100 && !std::filesystem::exists(sock); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!std::filesystem::exists(sock)) return false;
-            setenv("DISPLAY", disp.c_str(), 1);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+using XServer = testsupport::VirtualDisplay;
 
 constexpr int kW = 960, kH = 540;
 const Color kClear{0.10f, 0.13f, 0.20f, 1};
