@@ -2,6 +2,8 @@
 // the endless road, driven by the default controls with the throttle held.
 #include <gtest/gtest.h>
 
+#include "tests/support/ContentFixture.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "game/content/Content.hpp"
@@ -32,24 +34,11 @@ struct RaceCase {
     const char* state;  // at the end
 };
 
-class HeadlessRace : public ::testing::TestWithParam<RaceCase> {
+class HeadlessRace : public testsupport::ContentFixture<::testing::TestWithParam<RaceCase>> {
   protected:
-    static void SetUpTestSuite() {
-        content::RegisterAll();
-        input::Input::Initialize();
-    }
-    static void TearDownTestSuite() { input::Input::Shutdown(); }
     void SetUp() override {
-        Runtime::Reset();
-        PlayerPrefs::UseInMemory();
-        PlayerPrefs::DeleteAll();
-        KL_LevelDef::Unload();
-        input::Input::ResetState();
+        ContentFixture::SetUp();
         engine::Random::InitState(7);
-    }
-    void TearDown() override {
-        input::Input::ResetState();
-        Runtime::Reset();
     }
     // Runs frames until the race has ended (plus the best-score second) or time is up.
     nlohmann::json Drive(const RaceCase& c) {

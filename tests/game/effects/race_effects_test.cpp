@@ -2,6 +2,8 @@
 // end in one, lamp halos and the worn wagon's smoke.
 #include <gtest/gtest.h>
 
+#include "tests/support/ContentFixture.hpp"
+
 #include "game/content/Content.hpp"
 #include "game/content/RaceEffects.hpp"
 #include "game/data/KL_API.hpp"
@@ -22,21 +24,8 @@ using prefs::PlayerPrefs;
 
 namespace {
 
-class RaceEffects : public ::testing::Test {
+class RaceEffects : public testsupport::ContentFixture<> {
   protected:
-    static void SetUpTestSuite() {
-        content::RegisterAll();
-        input::Input::Initialize();
-    }
-    static void TearDownTestSuite() { input::Input::Shutdown(); }
-    void SetUp() override {
-        Runtime::Reset();
-        PlayerPrefs::UseInMemory();
-        PlayerPrefs::DeleteAll();
-        KL_LevelDef::Unload();
-        input::Input::ResetState();
-    }
-    void TearDown() override { Runtime::Reset(); }
 
     KL_GamePlayHandler* Load(int levelIndex, int car = 0, const char* scene = "Race Night") {
         PlayerPrefs::SetInt("is.tutorial.level", 1);

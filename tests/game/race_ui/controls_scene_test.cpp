@@ -12,25 +12,17 @@
 #include "platform/ui/UI.hpp"
 #include "platform/vehicle/CarController.hpp"
 #include "tests/game/race_ui/controls_support.hpp"
+#include "tests/support/ContentFixture.hpp"
 
 using engine::Runtime;
 using prefs::PlayerPrefs;
 
 namespace {
 
-class RaceScene : public race_ui_test::Fixture {
+class RaceScene : public testsupport::ContentFixture<race_ui_test::Fixture> {
   protected:
-    static void SetUpTestSuite() {
-        content::RegisterAll();
-        input::Input::Initialize();
-    }
-    static void TearDownTestSuite() { input::Input::Shutdown(); }
     void SetUp() override {
-        Runtime::Reset();
-        PlayerPrefs::UseInMemory();
-        PlayerPrefs::DeleteAll();
-        KL_LevelDef::Unload();
-        input::Input::ResetState();
+        ContentFixture::SetUp();
         services::AdMediation::Reset();
         PlayerPrefs::SetInt("is.tutorial.level", 1);
     }
