@@ -1,0 +1,53 @@
+#pragma once
+// The options panel: steering type, graphics quality, draw distance, master and music volume.
+// Every change is stored at once and announced through OnOptionsChanged.
+#include "platform/engine/Engine.hpp"
+
+namespace ui {
+class Toggle;
+class Slider;
+}  // namespace ui
+
+class KL_UIOptionsManager : public engine::Component {
+  public:
+    using OptionsChanged = std::function<void()>;
+
+    static inline engine::Ref<KL_UIOptionsManager> instance;
+    engine::Ref<ui::Toggle> touch, tilt, joystick;
+    engine::Ref<ui::Toggle> low, med, high;
+    engine::Ref<ui::Slider> drawDistance, masterVolume, musicVolume;
+    static inline engine::Event<> OnOptionsChanged;
+
+    static KL_UIOptionsManager* Instance();
+
+    void SetControllerType(ui::Toggle* toggle);
+    void SetQuality(ui::Toggle* toggle);
+    void SetDrawDistance(ui::Slider* slider);
+    void SetMasterVolume(ui::Slider* slider);
+    void SetMusicVolume(ui::Slider* slider);
+    void OnUpdate();
+    void QuitGame();
+
+    void OnEnable() override;
+
+  private:
+    static void Raise();
+};
+
+// Applies the stored draw distance and volumes at start and after every options change.
+class KL_QualitySettingsApplier : public engine::Component {
+  public:
+    static inline engine::Ref<KL_QualitySettingsApplier> instance;
+    static KL_QualitySettingsApplier* Instance();
+
+    void Check();
+    void OptionsManager_OnOptionsChanged() { Check(); }
+
+    void Start() override { Check(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    engine::EventToken token_ = 0;
+    engine::EventToken hooksToken_ = 0;
+};
