@@ -5,6 +5,7 @@
 
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
+#include "game/content/OptionsPause.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
 #include "game/content/RaceEffects.hpp"
 #include "game/content/RaceInterface.hpp"
@@ -157,6 +158,7 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
     engine::GameObject* canvas = BuildLoadingScreen(*gph);
     BuildRaceHud(*gph, *canvas);
     BuildRaceControlsAndResults(*gph, *canvas);
+    BuildPausePanel(*gph, *canvas);
     AddRaceKeys(*controllerGo);
     // The loading screen covers everything else on the canvas.
     gph->loadingScreen->transform().SetAsLastSibling();
@@ -205,6 +207,7 @@ void RegisterRaceContent() {
         text->bold = true;
         text->alignment = ui::Text::Anchor::MiddleCenter;
         text->raycastTarget = false;
+        BuildMenuOptions(*canvasGo);
         // The race turns the sound down while it loads; the menu brings it back.
         audio::AudioListener::volume = 1;
         audio::AudioListener::pause = false;

@@ -2,7 +2,6 @@
 // does), C changes the camera view, Esc pauses and resumes.
 #include "game/content/RaceInterface.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
-#include "platform/audio/AudioListener.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/vehicle/Vehicles.hpp"
@@ -22,13 +21,9 @@ public:
     }
 
 private:
-    // Stands in for the pause panel until it exists: time and sound stop while paused.
+    // The pause panel stops time and sound when the race pauses.
     static void TogglePause() {
-        auto* gph = KL_GamePlayHandler::Instance();
-        if (!gph) return;
-        gph->Paused();
-        engine::Time::SetTimeScale(gph->paused ? 0.0f : 1.0f);
-        audio::AudioListener::pause = gph->paused;
+        if (auto* gph = KL_GamePlayHandler::Instance()) gph->Paused();
     }
 };
 }  // namespace

@@ -1,0 +1,205 @@
+#include "game/content/OptionsPause.hpp"
+
+#include <string>
+
+#include "game/menu/KL_UIOptionsHandler.hpp"
+#include "game/menu/KL_UIOptionsManager.hpp"
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+
+namespace content {
+namespace {
+using engine::Color;
+
+const Color kPanel(0.06f, 0.08f, 0.13f, 0.92f);
+const Color kOrange(1.0f, 0.62f, 0.08f, 1);
+const Color kBlue(0.16f, 0.45f, 0.95f, 1);
+const Color kGrey(0.28f, 0.31f, 0.38f, 1);
+const Color kGreen(0.667f, 1, 0, 1);
+
+ui::Text* Label(engine::GameObject* parent, const std::string& s, int size, ui::RectTransform** rtOut = nullptr) {
+    auto* rt = ui::CreateUIObject("Text", parent);
+    rt->Stretch();
+    auto* t = rt->gameObject()->AddComponent<ui::Text>();
+    t->text = s;
+    t->fontSize = size;
+    t->bold = true;
+    t->alignment = ui::Text::Anchor::MiddleCenter;
+    t->raycastTarget = false;
+    if (rtOut) *rtOut = rt;
+    return t;
+}
+
+ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                       glm::vec2 pos, glm::vec2 size, Color color) {
+    auto* rt = ui::CreateUIObject(name, parent);
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    auto* face = rt->gameObject()->AddComponent<ui::Image>();
+    face->sprite = ui::Sprite::Rounded(16);
+    face->color = color;
+    auto* b = rt->gameObject()->AddComponent<ui::Button>();
+    Label(rt->gameObject(), caption, 34);
+    return b;
+}
+
+engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& name, glm::vec2 size,
+                              const std::string& title) {
+    auto* rt = ui::CreateUIObject(name, parent);
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    auto* bg = rt->gameObject()->AddComponent<ui::Image>();
+    bg->sprite = ui::Sprite::Rounded(24);
+    bg->color = kPanel;
+    auto* head = ui::CreateUIObject("Title", rt->gameObject());
+    head->Set({0.5f, 1}, {0.5f, 1}, {0, -45}, {size.x, 70});
+    Label(head->gameObject(), title, 46);
+    return rt->gameObject();
+}
+
+ui::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                       glm::vec2 pos) {
+    auto* rt = ui::CreateUIObject(name, parent);
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, {170, 60});
+    auto* face = rt->gameObject()->AddComponent<ui::Image>();
+    face->sprite = ui::Sprite::Rounded(12);
+    face->color = kGrey;
+    auto* mark = ui::CreateUIObject("Checkmark", rt->gameObject());
+    mark->Stretch();
+    auto* markImg = mark->gameObject()->AddComponent<ui::Image>();
+    markImg->sprite = ui::Sprite::Rounded(12);
+    markImg->color = kBlue;
+    markImg->raycastTarget = false;
+    auto* t = rt->gameObject()->AddComponent<ui::Toggle>();
+    t->graphic = markImg;
+    Label(rt->gameObject(), caption, 28);
+    return t;
+}
+
+ui::Slider* MakeSlider(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                       float y, float lo, float hi) {
+    auto* cap = ui::CreateUIObject(name + " Label", parent);
+    cap->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {-250, y}, {220, 50});
+    Label(cap->gameObject(), caption, 28);
+    auto* rt = ui::CreateUIObject(name, parent);
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {90, y}, {420, 26});
+    auto* bg = rt->gameObject()->AddComponent<ui::Image>();
+    bg->sprite = ui::Sprite::Rounded(13);
+    bg->color = kGrey;
+    auto* fill = ui::CreateUIObject("Fill", rt->gameObject());
+    fill->Stretch();
+    auto* fillImg = fill->gameObject()->AddComponent<ui::Image>();
+    fillImg->sprite = ui::Sprite::Rounded(13);
+    fillImg->color = kOrange;
+    fillImg->raycastTarget = false;
+    auto* s = rt->gameObject()->AddComponent<ui::Slider>();
+    s->minValue = lo;
+    s->maxValue = hi;
+    s->fillRect = fill;
+    return s;
+}
+
+// A group of toggles that acts like radio buttons: a click on one runs the panel's choice.
+template <class Choose>
+void WireChoice(ui::Toggle* t, Choose choose) {
+    engine::Ref<ui::Toggle> self = t;
+    t->onValueChanged.Subscribe([self, choose](bool on) {
+        if (!self) return;
+        self->SetIsOnWithoutNotify(false);
+        choose(&*self);
+        self->SetIsOnWithoutNotify(true);
+        (void)on;
+    });
+}
+
+// The options page: steering, graphics, draw distance and volumes. Starts hidden.
+engine::GameObject* BuildOptionsPanel(engine::GameObject* parent, glm::vec2 size) {
+    auto* panel = MakePanel(parent, "Options Panel", size, "Options");
+    panel->SetActive(false);
+    auto* m = panel->AddComponent<KL_UIOptionsManager>();
+    m->touch = MakeToggle(panel, "Touchscreen", "Buttons", {-190, 150});
+    m->tilt = MakeToggle(panel, "Accelerometer", "Tilt", {0, 150});
+    m->joystick = MakeToggle(panel, "Joystick", "Joystick", {190, 150});
+    m->low = MakeToggle(panel, "Low", "Low", {-190, 70});
+    m->med = MakeToggle(panel, "Medium", "Medium", {0, 70});
+    m->high = MakeToggle(panel, "High", "High", {190, 70});
+    engine::Ref<KL_UIOptionsManager> mgr = m;
+    for (auto* t : {&*m->touch, &*m->tilt, &*m->joystick})
+        WireChoice(t, [mgr](ui::Toggle* x) { if (mgr) mgr->SetControllerType(x); });
+    for (auto* t : {&*m->low, &*m->med, &*m->high})
+        WireChoice(t, [mgr](ui::Toggle* x) { if (mgr) mgr->SetQuality(x); });
+    m->drawDistance = MakeSlider(panel, "DrawDistanceSlider", "Draw distance", -10, 100, 1000);
+    m->masterVolume = MakeSlider(panel, "MasterVolumeSlider", "Sound", -70, 0, 1);
+    m->musicVolume = MakeSlider(panel, "MusicVolumeSlider", "Music", -130, 0, 1);
+    m->drawDistance->wholeNumbers = true;
+    auto wire = [mgr](ui::Slider* s, void (KL_UIOptionsManager::*f)(ui::Slider*)) {
+        engine::Ref<ui::Slider> self = s;
+        s->onValueChanged.Subscribe([mgr, self, f](float) {
+            if (mgr && self) ((*mgr).*f)(&*self);
+        });
+    };
+    wire(&*m->drawDistance, &KL_UIOptionsManager::SetDrawDistance);
+    wire(&*m->masterVolume, &KL_UIOptionsManager::SetMasterVolume);
+    wire(&*m->musicVolume, &KL_UIOptionsManager::SetMusicVolume);
+    return panel;
+}
+}  // namespace
+
+void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
+    (void)gph;
+    auto* root = ui::CreateUIObject("Pause", &canvas);
+    root->Stretch();
+    root->gameObject()->AddComponent<KL_QualitySettingsApplier>();
+    auto* h = root->gameObject()->AddComponent<KL_UIOptionsHandler>();
+    engine::Ref<KL_UIOptionsHandler> handler = h;
+
+    auto* pauseBtn = ui::CreateUIObject("PauseButton", root->gameObject());
+    pauseBtn->Set({1, 1}, {1, 1}, {-60, -60}, {80, 80});
+    auto* face = pauseBtn->gameObject()->AddComponent<ui::Image>();
+    face->sprite = ui::Sprite::Rounded(16);
+    face->color = kGrey;
+    pauseBtn->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe([handler] {
+        if (handler) handler->ResumeGame();  // toggles the pause either way
+    });
+    Label(pauseBtn->gameObject(), "II", 40);
+
+    auto* menu = ui::CreateUIObject("PausedMenu", root->gameObject());
+    menu->Stretch();
+    auto* dim = menu->gameObject()->AddComponent<ui::Image>();
+    dim->color = Color(0, 0, 0, 0.55f);
+    auto* buttons = MakePanel(menu->gameObject(), "PausedButtons", {460, 470}, "Paused");
+    auto* resume = MakeButton(buttons, "ResumeButton", "Resume", {0, 95}, {340, 72}, kOrange);
+    auto* restart = MakeButton(buttons, "PauseRestartButton", "Restart", {0, 10}, {340, 72}, kBlue);
+    auto* options = MakeButton(buttons, "PauseOptionsButton", "Options", {0, -75}, {340, 72}, kGrey);
+    auto* mainMenu = MakeButton(buttons, "PauseMenuButton", "Main Menu", {0, -160}, {340, 72}, kGrey);
+    auto* optionsPanel = BuildOptionsPanel(menu->gameObject(), {700, 520});
+    auto* back = MakeButton(optionsPanel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
+
+    resume->onClick.Subscribe([handler] { if (handler) handler->ResumeGame(); });
+    restart->onClick.Subscribe([handler] { if (handler) handler->RestartGame(); });
+    mainMenu->onClick.Subscribe([handler] { if (handler) handler->MainMenu(); });
+    options->onClick.Subscribe([handler] { if (handler) handler->OptionsMenu(true); });
+    back->onClick.Subscribe([handler] { if (handler) handler->OptionsMenu(false); });
+
+    h->pausedMenu = menu->gameObject();
+    h->pausedButtons = buttons;
+    h->optionsMenu = optionsPanel;
+    h->restartButton = restart->gameObject();
+    menu->gameObject()->SetActive(false);
+}
+
+void BuildMenuOptions(engine::GameObject& canvas) {
+    canvas.AddComponent<KL_QualitySettingsApplier>();
+    auto* panel = BuildOptionsPanel(&canvas, {700, 520});
+    auto* back = MakeButton(panel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
+    engine::Ref<engine::GameObject> p = panel;
+    back->onClick.Subscribe([p] { if (p) p->SetActive(false); });
+    auto* open = MakeButton(&canvas, "OptionsButton", "Options", {0, -110}, {320, 80}, kBlue);
+    open->onClick.Subscribe([p] { if (p) p->SetActive(true); });
+    panel->transform().SetAsLastSibling();
+}
+}  // namespace content

@@ -1,0 +1,66 @@
+// The pause panel in a real race and the options panel behind the menu's button.
+#include <gtest/gtest.h>
+
+#include "game/menu/KL_UIOptionsManager.hpp"
+#include "game/race/KL_GamePlayHandler.hpp"
+#include "platform/audio/AudioListener.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Button.hpp"
+#include "tests/support/ContentFixture.hpp"
+
+using engine::Runtime;
+
+namespace {
+
+class OptionsScenesTest : public testsupport::ContentFixture<> {
+  protected:
+    void TearDown() override {
+        engine::Time::SetTimeScale(1);
+        audio::AudioListener::pause = false;
+        ContentFixture::TearDown();
+    }
+    static void Click(const char* name) {
+        auto* go = Runtime::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->GetComponent<ui::Button>()->onClick.Raise();
+    }
+};
+
+TEST_F(OptionsScenesTest, RacePausePanelPausesAndResumes) {
+    prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
+    prefs::PlayerPrefs::SetInt("DrawDistance", 420);
+    engine::SceneManager::LoadScene("Race Day");
+    Runtime::RunFrames(2);
+    auto* gph = KL_GamePlayHandler::Instance();
+    ASSERT_NE(gph, nullptr);
+    ASSERT_NE(render::Camera::main(), nullptr);
+    EXPECT_FLOAT_EQ(render::Camera::main()->farClipPlane, 420.0f);
+    EXPECT_EQ(Runtime::Find("PausedMenu"), nullptr);
+    gph->Paused();
+    ASSERT_NE(Runtime::Find("PausedMenu"), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(audio::AudioListener::pause);
+    Click("PauseOptionsButton");
+    EXPECT_NE(Runtime::Find("Options Panel"), nullptr);
+    EXPECT_EQ(Runtime::Find("ResumeButton"), nullptr);
+    Click("OptionsBackButton");
+    Click("ResumeButton");
+    EXPECT_FALSE(gph->paused);
+    EXPECT_EQ(Runtime::Find("PausedMenu"), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(audio::AudioListener::pause);
+}
+
+TEST_F(OptionsScenesTest, MenuOptionsButtonOpensThePanel) {
+    engine::SceneManager::LoadScene("Main Menu");
+    Runtime::RunFrames(2);
+    EXPECT_EQ(Runtime::Find("Options Panel"), nullptr);
+    Click("OptionsButton");
+    Runtime::RunFrames(1);
+    ASSERT_NE(KL_UIOptionsManager::Instance(), nullptr);
+    EXPECT_NE(Runtime::Find("Options Panel"), nullptr);
+}
+
+}  // namespace
