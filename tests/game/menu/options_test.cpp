@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "game/menu/KL_UIOptionsHandler.hpp"
 #include "game/menu/KL_UIOptionsManager.hpp"
@@ -180,4 +181,31 @@ TEST_F(OptionsTest, PausePanelStopsAndResumesTime) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+}  // namespace
+
+#include "game/menu/KL_UIGraphicsButton.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace {
+TEST_F(OptionsTest, GraphicsButtonsPickTheLevelAndLightTheCurrentOne) {
+    KL_UIGraphicsButton* buttons[3];
+    {
+        engine::ConstructionScope scope;
+        for (int i = 0; i < 3; ++i) {
+            auto* go = engine::CreateGameObject("Quality" + std::to_string(i));
+            go->AddComponent<ui::Image>()->color = engine::Color(0.2f, 0.2f, 0.2f, 1);
+            go->AddComponent<ui::Button>();
+            buttons[i] = go->AddComponent<KL_UIGraphicsButton>();
+            buttons[i]->_graphicsLevel = static_cast<KL_UIGraphicsButton::GraphicsLevel>(i);
+        }
+    }
+    buttons[0]->button->onClick.Raise();
+    Runtime::Frame(1.0 / 60);
+    EXPECT_EQ(render::Quality::GetLevel(), 0);
+    for (int i = 0; i < 3; ++i) {
+        auto c = buttons[i]->gameObject()->GetComponent<ui::Image>()->color;
+        EXPECT_FLOAT_EQ(c.g, i == 0 ? 1.0f : 0.2f) << i;
+    }
+}
 }  // namespace
