@@ -23,7 +23,8 @@ const Color kBlue(0.16f, 0.45f, 0.95f, 1);
 const Color kGrey(0.28f, 0.31f, 0.38f, 1);
 const Color kGreen(0.667f, 1, 0, 1);
 
-ui::Text* Label(engine::GameObject* parent, const std::string& s, int size, ui::RectTransform** rtOut = nullptr) {
+ui::Text* Label(engine::GameObject* parent, const std::string& s, int size,
+                ui::RectTransform** rtOut = nullptr) {
     auto* rt = ui::CreateUIObject("Text", parent);
     rt->Stretch();
     auto* t = rt->gameObject()->AddComponent<ui::Text>();
@@ -129,9 +130,13 @@ engine::GameObject* BuildOptionsPanel(engine::GameObject* parent, glm::vec2 size
     m->high = MakeToggle(panel, "High", "High", {190, 70});
     engine::Ref<KL_UIOptionsManager> mgr = m;
     for (auto* t : {&*m->touch, &*m->tilt, &*m->joystick})
-        WireChoice(t, [mgr](ui::Toggle* x) { if (mgr) mgr->SetControllerType(x); });
+        WireChoice(t, [mgr](ui::Toggle* x) {
+            if (mgr) mgr->SetControllerType(x);
+        });
     for (auto* t : {&*m->low, &*m->med, &*m->high})
-        WireChoice(t, [mgr](ui::Toggle* x) { if (mgr) mgr->SetQuality(x); });
+        WireChoice(t, [mgr](ui::Toggle* x) {
+            if (mgr) mgr->SetQuality(x);
+        });
     m->drawDistance = MakeSlider(panel, "DrawDistanceSlider", "Draw distance", -10, 100, 1000);
     m->masterVolume = MakeSlider(panel, "MasterVolumeSlider", "Sound", -70, 0, 1);
     m->musicVolume = MakeSlider(panel, "MusicVolumeSlider", "Music", -130, 0, 1);
@@ -179,11 +184,21 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     auto* optionsPanel = BuildOptionsPanel(menu->gameObject(), {700, 520});
     auto* back = MakeButton(optionsPanel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
 
-    resume->onClick.Subscribe([handler] { if (handler) handler->ResumeGame(); });
-    restart->onClick.Subscribe([handler] { if (handler) handler->RestartGame(); });
-    mainMenu->onClick.Subscribe([handler] { if (handler) handler->MainMenu(); });
-    options->onClick.Subscribe([handler] { if (handler) handler->OptionsMenu(true); });
-    back->onClick.Subscribe([handler] { if (handler) handler->OptionsMenu(false); });
+    resume->onClick.Subscribe([handler] {
+        if (handler) handler->ResumeGame();
+    });
+    restart->onClick.Subscribe([handler] {
+        if (handler) handler->RestartGame();
+    });
+    mainMenu->onClick.Subscribe([handler] {
+        if (handler) handler->MainMenu();
+    });
+    options->onClick.Subscribe([handler] {
+        if (handler) handler->OptionsMenu(true);
+    });
+    back->onClick.Subscribe([handler] {
+        if (handler) handler->OptionsMenu(false);
+    });
 
     h->pausedMenu = menu->gameObject();
     h->pausedButtons = buttons;
@@ -197,9 +212,13 @@ void BuildMenuOptions(engine::GameObject& canvas) {
     auto* panel = BuildOptionsPanel(&canvas, {700, 520});
     auto* back = MakeButton(panel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
     engine::Ref<engine::GameObject> p = panel;
-    back->onClick.Subscribe([p] { if (p) p->SetActive(false); });
+    back->onClick.Subscribe([p] {
+        if (p) p->SetActive(false);
+    });
     auto* open = MakeButton(&canvas, "OptionsButton", "Options", {0, -110}, {320, 80}, kBlue);
-    open->onClick.Subscribe([p] { if (p) p->SetActive(true); });
+    open->onClick.Subscribe([p] {
+        if (p) p->SetActive(true);
+    });
     panel->transform().SetAsLastSibling();
 }
 }  // namespace content

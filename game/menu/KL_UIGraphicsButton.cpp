@@ -19,7 +19,8 @@ void KL_UIGraphicsButton::Update() {
     auto* img = gameObject()->GetComponent<ui::Image>();
     if (!img) return;
     img->color = defButtonColor;
-    if (render::Quality::GetLevel() == static_cast<int>(_graphicsLevel)) img->color = engine::Color(0.667f, 1, 0, 1);
+    if (render::Quality::GetLevel() == static_cast<int>(_graphicsLevel))
+        img->color = engine::Color(0.667f, 1, 0, 1);
 }
 
 void KL_UIGraphicsButton::OnClick() {

@@ -54,15 +54,38 @@ void KL_UIOptionsManager::Raise() {
 void KL_UIOptionsManager::OnEnable() {
     if (touch && tilt && joystick && vehicle::Vehicles::mobileControllerEnabled) {
         int t = PlayerPrefs::GetInt(kControllerType, 0);
-        if (t == 0) { touch->SetIsOnWithoutNotify(true); tilt->SetIsOnWithoutNotify(false); joystick->SetIsOnWithoutNotify(false); }
-        else if (t == 1) { touch->SetIsOnWithoutNotify(false); tilt->SetIsOnWithoutNotify(true); joystick->SetIsOnWithoutNotify(false); }
-        else if (t == 3) { touch->SetIsOnWithoutNotify(false); tilt->SetIsOnWithoutNotify(false); joystick->SetIsOnWithoutNotify(true); }
+        if (t == 0) {
+            touch->SetIsOnWithoutNotify(true);
+            tilt->SetIsOnWithoutNotify(false);
+            joystick->SetIsOnWithoutNotify(false);
+        } else if (t == 1) {
+            touch->SetIsOnWithoutNotify(false);
+            tilt->SetIsOnWithoutNotify(true);
+            joystick->SetIsOnWithoutNotify(false);
+        } else if (t == 3) {
+            touch->SetIsOnWithoutNotify(false);
+            tilt->SetIsOnWithoutNotify(false);
+            joystick->SetIsOnWithoutNotify(true);
+        }
     }
     switch (render::Quality::GetLevel()) {
-        case 0: SetOn(low, true); SetOn(high, false); SetOn(med, false); break;
-        case 1: SetOn(low, false); SetOn(high, false); SetOn(med, true); break;
-        case 2: SetOn(low, false); SetOn(high, true); SetOn(med, false); break;
-        default: break;
+        case 0:
+            SetOn(low, true);
+            SetOn(high, false);
+            SetOn(med, false);
+            break;
+        case 1:
+            SetOn(low, false);
+            SetOn(high, false);
+            SetOn(med, true);
+            break;
+        case 2:
+            SetOn(low, false);
+            SetOn(high, true);
+            SetOn(med, false);
+            break;
+        default:
+            break;
     }
     if (drawDistance) drawDistance->SetValueWithoutNotify(static_cast<float>(StoredDrawDistance()));
     if (masterVolume) masterVolume->SetValueWithoutNotify(SaneVolume(KL_API::GetSoundVolume(), 1.0f));
@@ -79,10 +102,14 @@ void KL_UIOptionsManager::SetControllerType(ui::Toggle* toggle) {
     }
     const std::string& n = toggle->name();
     int type = -1;
-    if (n == "Touchscreen") type = 0;
-    else if (n == "Accelerometer") type = 1;
-    else if (n == "SteeringWheel") type = 2;
-    else if (n == "Joystick") type = 3;
+    if (n == "Touchscreen")
+        type = 0;
+    else if (n == "Accelerometer")
+        type = 1;
+    else if (n == "SteeringWheel")
+        type = 2;
+    else if (n == "Joystick")
+        type = 3;
     if (type >= 0) {
         PlayerPrefs::SetInt(kControllerType, type);
         vehicle::Vehicles::SetMobileController(type);
@@ -102,9 +129,19 @@ void KL_UIOptionsManager::SetQuality(ui::Toggle* toggle) {
         return;
     }
     const std::string& n = toggle->name();
-    if (n == "Low") { render::Quality::SetLevel(0); SetOn(high, false); SetOn(med, false); }
-    else if (n == "Medium") { render::Quality::SetLevel(1); SetOn(low, false); SetOn(high, false); }
-    else if (n == "High") { render::Quality::SetLevel(2); SetOn(low, false); SetOn(med, false); }
+    if (n == "Low") {
+        render::Quality::SetLevel(0);
+        SetOn(high, false);
+        SetOn(med, false);
+    } else if (n == "Medium") {
+        render::Quality::SetLevel(1);
+        SetOn(low, false);
+        SetOn(high, false);
+    } else if (n == "High") {
+        render::Quality::SetLevel(2);
+        SetOn(low, false);
+        SetOn(med, false);
+    }
     Raise();
 }
 
@@ -128,9 +165,13 @@ void KL_UIOptionsManager::SetMusicVolume(ui::Slider* slider) {
     Raise();
 }
 
-void KL_UIOptionsManager::OnUpdate() { Raise(); }
+void KL_UIOptionsManager::OnUpdate() {
+    Raise();
+}
 
-void KL_UIOptionsManager::QuitGame() { app::App::RequestQuit(); }
+void KL_UIOptionsManager::QuitGame() {
+    app::App::RequestQuit();
+}
 
 KL_QualitySettingsApplier* KL_QualitySettingsApplier::Instance() {
     if (!instance) {
@@ -141,7 +182,8 @@ KL_QualitySettingsApplier* KL_QualitySettingsApplier::Instance() {
 
 void KL_QualitySettingsApplier::OnEnable() {
     token_ = KL_UIOptionsManager::OnOptionsChanged.Subscribe([this] { OptionsManager_OnOptionsChanged(); });
-    hooksToken_ = KL_UIOptionsManager::OnOptionsChanged.Subscribe([] { KL_VehicleHooks::OnOptionsChanged(); });
+    hooksToken_ =
+        KL_UIOptionsManager::OnOptionsChanged.Subscribe([] { KL_VehicleHooks::OnOptionsChanged(); });
 }
 
 void KL_QualitySettingsApplier::OnDisable() {

@@ -41,7 +41,9 @@ class OptionsTest : public ::testing::Test {
         Runtime::Reset();
     }
 
-    ui::Toggle* MakeToggle(const char* name) { return engine::CreateGameObject(name)->AddComponent<ui::Toggle>(); }
+    ui::Toggle* MakeToggle(const char* name) {
+        return engine::CreateGameObject(name)->AddComponent<ui::Toggle>();
+    }
     ui::Slider* MakeSlider(const char* name, float lo, float hi) {
         auto* s = engine::CreateGameObject(name)->AddComponent<ui::Slider>();
         s->minValue = lo;
@@ -93,7 +95,10 @@ TEST_F(OptionsTest, SteeringTogglesStoreTypeAndRaiseTheEvent) {
     m->gameObject()->SetActive(true);
     int raised = 0;
     KL_UIOptionsManager::OnOptionsChanged.Subscribe([&] { ++raised; });
-    struct Case { ui::Toggle* toggle; int type; };
+    struct Case {
+        ui::Toggle* toggle;
+        int type;
+    };
     for (Case c : {Case{&*m->tilt, 1}, Case{&*m->joystick, 3}, Case{&*m->touch, 0}}) {
         c.toggle->SetIsOnWithoutNotify(false);
         m->SetControllerType(c.toggle);
