@@ -17,9 +17,9 @@
 
 #define ENGINE_R_EXPAND(x) x
 #define ENGINE_R_FIELD(f) v(#f, f);
-#define ENGINE_R_GET(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
-                     _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38,   \
-                     _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, NAME, ...)                              \
+#define ENGINE_R_GET(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, \
+                     _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36,  \
+                     _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, NAME, ...)                \
     NAME
 #define ENGINE_R1(f) ENGINE_R_FIELD(f)
 #define ENGINE_R2(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R1(__VA_ARGS__))
@@ -69,24 +69,23 @@
 #define ENGINE_R46(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R45(__VA_ARGS__))
 #define ENGINE_R47(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R46(__VA_ARGS__))
 #define ENGINE_R48(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R47(__VA_ARGS__))
-#define ENGINE_REFLECT(...)                                                                                      \
-    template <class V>                                                                                           \
-    void Reflect(V& v) {                                                                                         \
-        ENGINE_R_EXPAND(ENGINE_R_GET(__VA_ARGS__, ENGINE_R48, ENGINE_R47, ENGINE_R46, ENGINE_R45, ENGINE_R44,    \
-                                     ENGINE_R43, ENGINE_R42, ENGINE_R41, ENGINE_R40, ENGINE_R39, ENGINE_R38,     \
-                                     ENGINE_R37, ENGINE_R36, ENGINE_R35, ENGINE_R34, ENGINE_R33, ENGINE_R32,     \
-                                     ENGINE_R31, ENGINE_R30, ENGINE_R29, ENGINE_R28, ENGINE_R27, ENGINE_R26,     \
-                                     ENGINE_R25, ENGINE_R24, ENGINE_R23, ENGINE_R22, ENGINE_R21, ENGINE_R20,     \
-                                     ENGINE_R19, ENGINE_R18, ENGINE_R17, ENGINE_R16, ENGINE_R15, ENGINE_R14,     \
-                                     ENGINE_R13, ENGINE_R12, ENGINE_R11, ENGINE_R10, ENGINE_R9, ENGINE_R8,       \
-                                     ENGINE_R7, ENGINE_R6, ENGINE_R5, ENGINE_R4, ENGINE_R3, ENGINE_R2,           \
-                                     ENGINE_R1)(__VA_ARGS__))                                                    \
+#define ENGINE_REFLECT(...)                                                                                  \
+    template <class V>                                                                                       \
+    void Reflect(V& v) {                                                                                     \
+        ENGINE_R_EXPAND(ENGINE_R_GET(                                                                        \
+            __VA_ARGS__, ENGINE_R48, ENGINE_R47, ENGINE_R46, ENGINE_R45, ENGINE_R44, ENGINE_R43, ENGINE_R42, \
+            ENGINE_R41, ENGINE_R40, ENGINE_R39, ENGINE_R38, ENGINE_R37, ENGINE_R36, ENGINE_R35, ENGINE_R34,  \
+            ENGINE_R33, ENGINE_R32, ENGINE_R31, ENGINE_R30, ENGINE_R29, ENGINE_R28, ENGINE_R27, ENGINE_R26,  \
+            ENGINE_R25, ENGINE_R24, ENGINE_R23, ENGINE_R22, ENGINE_R21, ENGINE_R20, ENGINE_R19, ENGINE_R18,  \
+            ENGINE_R17, ENGINE_R16, ENGINE_R15, ENGINE_R14, ENGINE_R13, ENGINE_R12, ENGINE_R11, ENGINE_R10,  \
+            ENGINE_R9, ENGINE_R8, ENGINE_R7, ENGINE_R6, ENGINE_R5, ENGINE_R4, ENGINE_R3, ENGINE_R2,          \
+            ENGINE_R1)(__VA_ARGS__))                                                                         \
     }
 
 namespace engine {
 
 class AssetError : public std::runtime_error {
-public:
+  public:
     AssetError(std::string field, std::string reason)
         : std::runtime_error(reason), field(std::move(field)), reason(std::move(reason)) {}
     std::string field;

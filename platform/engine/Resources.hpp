@@ -22,7 +22,7 @@ class Transform;
 
 // An object template: its name and the code that fills a fresh root object.
 class Prefab {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
     Prefab() = default;
     Prefab(std::string name, Builder build);
@@ -49,7 +49,7 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position = Vector3(
 GameObject* Instantiate(const Prefab& prefab, Transform* parent);
 
 class Resources {
-public:
+  public:
     static void SetAssetsDir(std::filesystem::path dir);
     static const std::filesystem::path& AssetsDir();
 
@@ -97,7 +97,7 @@ public:
 
     static std::filesystem::path FilePath(std::string_view path);
 
-private:
+  private:
     static std::map<std::string, std::shared_ptr<void>>& Cache();
     static std::unique_ptr<nlohmann::json> ReadJsonFile(std::string_view path);
 };
