@@ -36,7 +36,7 @@ struct CarKind {
 
 render::meshes::CarShape Hatchback() {
     auto s = render::meshes::CarShape::Sedan();
-    s.length = 3.8f, s.width = 1.72f, s.height = 1.48f;
+    s.length = 3.8f, s.width = 1.8f, s.height = 1.48f;
     s.cabinRear = -0.44f, s.roofRear = -0.4f;
     return s;
 }
@@ -51,6 +51,11 @@ render::meshes::CarShape Truck() {
     s.length = 8.5f, s.width = 2.45f, s.height = 3.3f;
     s.cabinRear = 0.2f, s.cabinFront = 0.45f, s.roofRear = 0.22f, s.roofFront = 0.42f;
     s.wheelRadius = 0.5f, s.wheelWidth = 0.34f;
+    return s;
+}
+render::meshes::CarShape Bus() {
+    auto s = render::meshes::CarShape::Bus();
+    s.width = 2.45f;  // no wider than the truck, so it clears a player car in the next lane
     return s;
 }
 render::meshes::CarShape Sports() {
@@ -69,7 +74,7 @@ const CarKind& Kind(int i) {
         {"Van", render::meshes::CarShape::Van(), {0.9f, 0.9f, 0.92f, 1}, true, 0},
         {"Pickup", Pickup(), {0.25f, 0.45f, 0.3f, 1}, false, 0},
         {"Truck", Truck(), {0.55f, 0.55f, 0.6f, 1}, true, 0},
-        {"Bus", render::meshes::CarShape::Bus(), {0.1f, 0.5f, 0.75f, 1}, true, 0},
+        {"Bus", Bus(), {0.1f, 0.5f, 0.75f, 1}, true, 0},
         {"SportsCar", Sports(), {0.9f, 0.35f, 0.05f, 1}, false, 0},
     };
     return kinds[i];
