@@ -87,8 +87,9 @@ ui::Button* MenuButton(GameObject* parent, const std::string& name, const std::s
     auto* rect = MenuPlace(parent, name, position, size);
     GameObject* go = rect->gameObject();
     MenuFill(go, color, ui::Sprite::Rounded(std::min(size.y * 0.25f, 18.0f)), true);
-    auto* button = go->AddComponent<ui::Button>();
+    // The sound comes first: a click that closes its own panel still sounds.
     go->AddComponent<KL_UIButtonSound>();
+    auto* button = go->AddComponent<ui::Button>();
     if (!caption.empty()) MenuCaption(go, caption, std::min(size.y * 0.42f, 34.0f));
     if (onClick) button->onClick.Subscribe(std::move(onClick));
     return button;
@@ -150,7 +151,7 @@ GameObject* BuildStage() {
     Piece("Turntable Rim", Vector3(0, 0.06f, 0), m::Cylinder(3.9f, 0.12f, 1, 48),
           Glowing("Rim", kMenuOrange, 1.4f), stage);
     auto* table = Piece("Turntable", Vector3(0, 0.09f, 0), m::Cylinder(3.75f, 0.18f, 1, 48),
-                        Lit("Turntable", Color(0.55f, 0.57f, 0.62f, 1)), stage);
+                        Lit("Turntable", Color(0.24f, 0.25f, 0.3f, 1)), stage);
     table->layer = kLayerRoad;
     auto* top = table->AddComponent<physics::BoxCollider>();
     top->SetSize({5.2f, 0.18f, 5.2f});
@@ -176,7 +177,7 @@ GameObject* BuildStage() {
     spot->transform().SetPosition(Vector3(0, 7, 0));
     spot->transform().SetEulerAngles(Vector3(90, 0, 0));
     auto* s = spot->AddComponent<render::Light>(render::LightType::Spot);
-    s->intensity = 2.2f;
+    s->intensity = 1.5f;
     s->range = 14;
     s->spotAngle = 70;
     const Color fill[2] = {kMenuOrange, kMenuBlue};
@@ -255,8 +256,8 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
             MenuPlace(content->gameObject(), "CarSlot" + std::to_string(i), {x, 0}, {kEntryW, kEntryH});
         GameObject* e = entry->gameObject();
         MenuFill(e, Color(0.13f, 0.15f, 0.21f, 0.95f), ui::Sprite::Rounded(12), true);
-        auto* button = e->AddComponent<ui::Button>();
         e->AddComponent<KL_UIButtonSound>();
+        auto* button = e->AddComponent<ui::Button>();
         auto* picture =
             MenuPlace(e, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {kEntryW - 12, kEntryH - 34});
         MenuFill(picture->gameObject(), Color::White(), ui::Sprite::File(CarPictureName(car.playerCar)));
@@ -282,58 +283,48 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
     auto* name = MenuPlace(panel, "Vehicle Name", {0.5f, 1}, {0.5f, 1}, {0, -52}, {640, 64});
     h.vehicleNameText = MenuLabel(name->gameObject(), "", 46);
 
-    MenuButton(panel, "PreviousCarButton", "<", {0, 0}, {86, 120}, Color(0, 0, 0, 0.55f),
-               On(menu, [](KL_MainMenuHandler& m) { m.NegativeCarIndex(); }))
-        ->GetComponent<ui::RectTransform>()
-        ->Set({0, 0.5f}, {0, 0.5f}, {70, 60}, {86, 120});
-    MenuButton(panel, "NextCarButton", ">", {0, 0}, {86, 120}, Color(0, 0, 0, 0.55f),
-               On(menu, [](KL_MainMenuHandler& m) { m.PositiveCarIndex(); }))
-        ->GetComponent<ui::RectTransform>()
-        ->Set({1, 0.5f}, {1, 0.5f}, {-70, 60}, {86, 120});
-
     BuildCarStrip(panel, menu);
 
-    auto bottom = [](ui::Button* b, Vector2 anchor, Vector2 pos, Vector2 size) {
+    // A button placed against a corner or edge of the screen.
+    auto bottom = [panel](const std::string& name, const std::string& caption, Vector2 anchor, Vector2 pos,
+                          Vector2 size, Color color, std::function<void()> onClick = {}) {
+        ui::Button* b = MenuButton(panel, name, caption, pos, size, color, std::move(onClick));
         b->GetComponent<ui::RectTransform>()->Set(anchor, anchor, pos, size);
         return b;
     };
+    bottom("PreviousCarButton", "<", {0, 0.5f}, {70, 60}, {86, 120}, Color(0, 0, 0, 0.55f),
+           On(menu, [](KL_MainMenuHandler& m) { m.NegativeCarIndex(); }));
+    bottom("NextCarButton", ">", {1, 0.5f}, {-70, 60}, {86, 120}, Color(0, 0, 0, 0.55f),
+           On(menu, [](KL_MainMenuHandler& m) { m.PositiveCarIndex(); }));
     // The one button under the strip that fits the car: race, buy, watch videos or when it opens.
-    auto* race =
-        bottom(MenuButton(panel, "RaceButton", "Race", {}, {}, kMenuOrange,
-                          On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.modeSelectionMenu.Get()); })),
-               {0.5f, 0}, {0, 72}, {360, 96});
+    auto* race = bottom("RaceButton", "Race", {0.5f, 0}, {0, 72}, {360, 96}, kMenuOrange,
+                        On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.modeSelectionMenu.Get()); }));
     race->gameObject()->AddComponent<KL_UIKeyEnter>();
     h.selectCarButton = race->gameObject();
     h.levelBtnText = race->GetComponentInChildren<ui::Text>(true);
-    h.levelBtnText->fontSize = 40;
-    auto* buy = bottom(MenuButton(panel, "BuyCarButton", "", {}, {}, kMenuGreen,
-                                  On(menu, [](KL_MainMenuHandler& m) { m.BuyCar(); })),
-                       {0.5f, 0}, {0, 72}, {360, 96});
-    auto* coin = MenuPlace(buy->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {48, 0}, {44, 44});
+    auto* buy = bottom("BuyCarButton", "", {0.5f, 0}, {0, 72}, {360, 96}, kMenuGreen,
+                       On(menu, [](KL_MainMenuHandler& m) { m.BuyCar(); }));
+    auto* coin = MenuPlace(buy->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {52, 0}, {46, 46});
     MenuFill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
     auto* price = MenuPlace(buy->gameObject(), "Price", {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {260, 80});
     MenuLabel(price->gameObject(), "0", 40);
     h.buyCarButton = buy->gameObject();
-    auto* watch = bottom(MenuButton(panel, "WatchVideoButton", "WATCH 0/0", {}, {}, kPurple,
-                                    On(menu, [](KL_MainMenuHandler& m) { m.WatchRvForCar(); })),
-                         {0.5f, 0}, {0, 72}, {360, 96});
-    h.watchRVButton = watch->gameObject();
-    auto* unlock = bottom(MenuButton(panel, "UnlockInfoButton", "Unlocked at level 0", {}, {}, kMenuGrey),
-                          {0.5f, 0}, {0, 72}, {420, 96});
+    h.watchRVButton = bottom("WatchVideoButton", "WATCH 0/0", {0.5f, 0}, {0, 72}, {360, 96}, kPurple,
+                             On(menu, [](KL_MainMenuHandler& m) { m.WatchRvForCar(); }))
+                          ->gameObject();
+    auto* unlock =
+        bottom("UnlockInfoButton", "Unlocked at level 0", {0.5f, 0}, {0, 72}, {440, 96}, kMenuGrey);
     unlock->GetComponentInChildren<ui::Text>(true)->fontSize = 30;
     h.levelUnlockButton = unlock->gameObject();
 
-    auto* garage =
-        bottom(MenuButton(panel, "GarageButton", "Garage", {}, {}, kMenuBlue,
-                          On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.modsSelectionMenu.Get()); })),
-               {1, 0}, {-150, 72}, {230, 84});
-    h.upgradeCarButton = garage->gameObject();
-    bottom(MenuButton(panel, "QuitButton", "Quit", {}, {}, kMenuGrey,
-                      On(menu, [](KL_MainMenuHandler& m) { m.QuitGame(); })),
-           {0, 0}, {120, 72}, {170, 84});
-    bottom(MenuButton(panel, "OptionsButton", "Options", {}, {}, kMenuGrey,
-                      On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.optionsMenu.Get()); })),
-           {0, 1}, {120, -52}, {200, 70});
+    h.upgradeCarButton =
+        bottom("GarageButton", "Garage", {1, 0}, {-150, 72}, {230, 84}, kMenuBlue,
+               On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.modsSelectionMenu.Get()); }))
+            ->gameObject();
+    bottom("QuitButton", "Quit", {0, 0}, {120, 72}, {170, 84}, kMenuGrey,
+           On(menu, [](KL_MainMenuHandler& m) { m.QuitGame(); }));
+    bottom("OptionsButton", "Options", {0, 1}, {120, -52}, {200, 68}, kMenuGrey,
+           On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.optionsMenu.Get()); }));
 
     // Shown while the garage works on the car; a car change always closes it.
     auto* mod = ui::CreateUIObject("Mod Car Panel", panel);
