@@ -14,6 +14,9 @@
 #include "game/garage/KL_ModApplier.hpp"
 #include "game/garage/KL_ModHandler.hpp"
 #include "game/menu/KL_UIInfoDisplayer.hpp"
+#include "game/offers/KL_UICarRental.hpp"
+#include "game/offers/KL_UIDaily.hpp"
+#include "game/offers/KL_UIUnlocked.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
 #include "platform/app/App.hpp"
@@ -25,12 +28,6 @@
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
-#if __has_include("game/offers/KL_UIDaily.hpp")
-#include "game/offers/KL_UICarRental.hpp"
-#include "game/offers/KL_UIDaily.hpp"
-#include "game/offers/KL_UIUnlocked.hpp"
-#define KL_HAS_OFFERS 1
-#endif
 
 using engine::GameObject;
 using Prefs = prefs::PlayerPrefs;
@@ -114,7 +111,6 @@ void KL_MainMenuHandler::Awake() {
     CreateCars();
     SpawnCar();
 
-#ifdef KL_HAS_OFFERS
     auto* unlocked = unlockPopup ? unlockPopup->GetComponent<KL_UIUnlocked>() : nullptr;
     if (KL_UIDaily::CalcWaitingForClaim())
         EnableMenu(dailyReward.Get());
@@ -122,9 +118,6 @@ void KL_MainMenuHandler::Awake() {
         EnableMenu(unlockPopup.Get());
     else
         HandleShowOfferToPlayer();
-#else
-    HandleShowOfferToPlayer();
-#endif
 }
 
 void KL_MainMenuHandler::HandleShowOfferToPlayer() {
@@ -138,13 +131,11 @@ void KL_MainMenuHandler::HandleShowOfferToPlayer() {
         return;
     }
     if (engine::Random::Range(0, 2) == 1) {
-#ifdef KL_HAS_OFFERS
         auto* rental = carRentalMenu ? carRentalMenu->GetComponent<KL_UICarRental>() : nullptr;
         if (rental && rental->isEligableForRent()) {
             EnableMenu(carRentalMenu.Get());
             return;
         }
-#endif
     }
     // No offer this time: the player picks a car.
     EnableMenu(carSelectionMenu.Get());

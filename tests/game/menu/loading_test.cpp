@@ -198,6 +198,8 @@ TEST_F(LoadingTest, SecondStartReachesTheMenuWhoseRaceButtonsStartARace) {
     SceneManager::LoadScene(0);
     ASSERT_GT(RunUntilLoaded(), 0);
     EXPECT_EQ(SceneManager::activeName(), "Main Menu");
+    // A new player's menu opens on the first car's unlock popup, then car selection.
+    ASSERT_TRUE(ui::UI::ClickObject("UnlockContinueButton"));
     ASSERT_TRUE(ui::UI::ClickObject("RaceButton"));
     ASSERT_TRUE(ui::UI::ClickObject("LevelRaceButton"));
     for (int i = 0; i < 30 && SceneManager::activeName() == "Main Menu"; ++i) Runtime::RunFrames(1);

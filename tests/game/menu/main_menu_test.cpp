@@ -48,6 +48,8 @@ class MainMenu : public testsupport::ContentFixture<> {
         ContentFixture::SetUp();
         services::AdMediation::Reset();
         vehicle::Vehicles::Reset();
+        // The unlock popup of level 1 has been seen: the menu opens on car selection.
+        PlayerPrefs::SetInt("unlock_level_handled", 99);
     }
     void TearDown() override {
         if (auto* props = KL_KorvelProperties::Instance()) {
@@ -335,17 +337,53 @@ TEST_F(MainMenu, ALevelBeyondTheCarOffersHelpInstead) {
     }
 }
 
-TEST_F(MainMenu, TheFirstPanelIsCarSelectionWhenNoOfferComesFirst) {
-    for (int level : {4, 5}) {
-        for (int runs : {0, 1}) {
-            SetUp();
-            SetLevel(level);
-            KL_Time::Instance()->SessionGameplayRunTimes = runs;
-            Load();
-            EXPECT_TRUE(Shown("Car Selection")) << level << " " << runs;
-            TearDown();
-        }
+TEST_F(MainMenu, TheFirstPanelIsAWaitingOfferElseCarSelection) {
+    // A daily reward waits: a streak started yesterday.
+    const auto daily = [] {
+        PlayerPrefs::SetInt("price_index", 0);
+        KL_Time::Instance()->SetTimeSignature("daily_reward");
+        KL_Time::SetClockOffset(KL_Time::kTicksPerDay);
+    };
+    struct Case {
+        const char* name;
+        int level, runs;
+        bool dailyWaits, unlockSeen;
+        const char* panel;
+    } cases[] = {
+        {"daily first", 2, 0, true, false, "Daily Reward"},
+        {"then the unlock popup", 2, 0, false, false, "Unlock Popup"},
+        {"low level", 4, 1, false, true, "Car Selection"},
+        {"no race yet", 5, 0, false, true, "Car Selection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetLevel(c.level);
+        if (!c.unlockSeen) PlayerPrefs::SetInt("unlock_level_handled", 0);
+        if (c.dailyWaits) daily();
+        KL_Time::Instance()->SessionGameplayRunTimes = c.runs;
+        Load();
+        KL_Time::SetClockOffset(0);
+        EXPECT_TRUE(Shown(c.panel));
+        TearDown();
     }
+}
+
+TEST_F(MainMenu, AfterARaceFromLevelSixHalfTheMenusOpenOnTheRentOffer) {
+    // Level index 5 after a race: a draw of 1 opens the rent offer (a car qualifies at this
+    // level), a draw of 0 car selection; both happen over a few seeds.
+    std::set<std::string> opened;
+    for (int seed = 1; seed <= 10; ++seed) {
+        SetUp();
+        SetLevel(5);
+        KL_Time::Instance()->SessionGameplayRunTimes = 1;
+        engine::Random::InitState(seed);
+        Load();
+        if (Shown("Car Rental")) opened.insert("rent");
+        if (Shown("Car Selection")) opened.insert("cars");
+        TearDown();
+    }
+    EXPECT_EQ(opened, (std::set<std::string>{"cars", "rent"}));
 }
 
 TEST_F(MainMenu, PanelsSwitchSoExactlyOneIsUp) {
