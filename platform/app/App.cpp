@@ -20,6 +20,7 @@ namespace {
 bool g_quit = false;
 bool g_headless = false;
 std::function<void(nlohmann::json&)> g_summary;
+std::function<bool(std::string*)> g_startupCheck;
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "traffic-racer: %s\n%s", message.c_str(), UsageText());
@@ -101,6 +102,7 @@ bool WriteSummary(const std::string& target, long long frames) {
 
 void App::RequestQuit() { g_quit = true; }
 bool App::headless() { return g_headless; }
+void App::SetStartupCheck(std::function<bool(std::string*)> check) { g_startupCheck = std::move(check); }
 void App::SetSummaryProvider(std::function<void(nlohmann::json&)> p) { g_summary = std::move(p); }
 
 int App::Run(int argc, char** argv) {
@@ -124,6 +126,10 @@ int App::Run(int argc, char** argv) {
     }
     int startScene = -1;
     if (!ResolveScene(opts->scene, &startScene, &error)) return Usage(error);
+    if (g_startupCheck && !g_startupCheck(&error)) {
+        std::fprintf(stderr, "traffic-racer: the game's assets are broken:\n%s\n", error.c_str());
+        return 1;
+    }
 
     std::filesystem::path dataDir = opts->dataDir.empty() ? prefs::DefaultDataDir() : std::filesystem::path(opts->dataDir);
     if (!prefs::PlayerPrefs::Open(dataDir, &error)) {
