@@ -12,6 +12,7 @@ bool CheckAssets(std::string* error);
 // Each part of the content registers its own scenes and templates.
 void RegisterLayers();
 void RegisterLoadingScene();    // build index 0, the first scene
-void RegisterRaceContent();     // race scenes, player car templates, the minimal menu
+void RegisterRaceContent();     // race scenes, player car templates
+void RegisterMenuScene();       // build index 1, the main menu
 void RegisterTrafficContent();  // traffic car templates, road, barriers, light boxes
 }  // namespace content

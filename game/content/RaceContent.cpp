@@ -1,5 +1,4 @@
-// The race scenes (tutorial, day, night, dusk), the player car templates and, until the real
-// menu is built, a plain main-menu scene for races to return to.
+// The race scenes (tutorial, day, night, dusk) and the player car templates.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -182,37 +181,6 @@ void RegisterRaceContent() {
         return in;
     };
 
-    engine::SceneManager::Register(1, "Main Menu", [] {
-        auto* cam = engine::CreateGameObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<render::Camera>();
-        cam->AddComponent<audio::AudioListener>();
-        engine::CreateGameObject("Main Menu (the showroom comes with the menu)");
-        // Until the menu has its race list, one button takes the player to the day race.
-        auto* canvasGo = engine::CreateGameObject("Menu Canvas");
-        canvasGo->AddComponent<ui::RectTransform>();
-        canvasGo->AddComponent<ui::Canvas>();
-        auto* play = ui::CreateUIObject("PlayButton", canvasGo);
-        play->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 90});
-        auto* face = play->gameObject()->AddComponent<ui::Image>();
-        face->sprite = ui::Sprite::Rounded(18);
-        face->color = engine::Color(1.0f, 0.62f, 0.08f, 1);
-        play->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe(
-            [] { engine::SceneManager::LoadScene("Race Day"); });
-        auto* caption = ui::CreateUIObject("Text", play->gameObject());
-        caption->Stretch();
-        auto* text = caption->gameObject()->AddComponent<ui::Text>();
-        text->text = "Race";
-        text->fontSize = 44;
-        text->bold = true;
-        text->alignment = ui::Text::Anchor::MiddleCenter;
-        text->raycastTarget = false;
-        BuildMenuOptions(*canvasGo);
-        // The race turns the sound down while it loads; the menu brings it back.
-        audio::AudioListener::volume = 1;
-        audio::AudioListener::pause = false;
-        engine::Time::SetTimeScale(1);
-    });
     for (const auto& scene : RaceScenes()) {
         RaceSceneOptions o = scene.options;
         engine::SceneManager::Register(scene.buildIndex, scene.name, [o] {

@@ -97,22 +97,11 @@ T* TouchButton(GameObject* parent, const std::string& name, Vector2 anchor, Vect
 }
 
 // Keys for the on-screen controls: H holds the horn button, the nitro key taps the nitro button.
-// Until the garage's upgrades switch it on, every car the race spawns gets its nitro.
 class RaceControlKeys : public engine::Component {
   public:
     engine::Ref<KL_UIHorn> horn;
     engine::Ref<VehicleTouchControls> controls;
 
-    void OnEnable() override {
-        token_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([](KL_PlayerHandler* p) {
-            if (p)
-                if (auto* car = p->CarController()) car->useNOS = true;
-        });
-    }
-    void OnDisable() override {
-        KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(token_);
-        token_ = 0;
-    }
     void Update() override {
         using input::Input;
         if (auto* h = horn.Get()) {
@@ -124,9 +113,6 @@ class RaceControlKeys : public engine::Component {
         if (auto* c = controls.Get(); c && gph && gph->gameStarted && Input::GetButtonDown("Nitro"))
             c->NOSClick();
     }
-
-  private:
-    engine::EventToken token_ = 0;
 };
 
 void BuildControls(GameObject& canvas) {

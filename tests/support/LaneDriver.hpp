@@ -81,6 +81,8 @@ class LaneDriver : public engine::Component {
         // Time until the player would reach the nearest car in each lane (infinite: free).
         std::vector<float> ttc(laneX.size(), std::numeric_limits<float>::infinity());
         std::vector<bool> beside(laneX.size(), false);
+        // The room each lane needs before it is too late to brake behind its nearest car.
+        std::vector<float> shortOf(laneX.size(), -1.0f);
         if (pool)
             for (auto& ref : pool->_trafficCars) {
                 KL_TrafficCar* t = ref.Get();
@@ -102,6 +104,7 @@ class LaneDriver : public engine::Component {
                         closing > 0.1f ? gap / closing : std::numeric_limits<float>::infinity();
                     // A car far ahead that we close on slowly still blocks when it is near.
                     ttc[i] = std::min(ttc[i], gap < 12.0f ? std::min(t_hit, gap / 12.0f) : t_hit);
+                    if (closing > 0) shortOf[i] = std::max(shortOf[i], closing * closing / (2 * kBraking) + 6 - gap);
                 }
             }
 
@@ -130,7 +133,8 @@ class LaneDriver : public engine::Component {
         // Speed: flat out unless every lane in reach is about to be hit.
         float throttle = 1, brake = 0;
         if (vz * 3.6f > topKmh * speedShare) throttle = 0;
-        if (ttc[target_] < brakeSeconds || ttc[here] < brakeSeconds * 0.5f) {
+        if (ttc[target_] < brakeSeconds || ttc[here] < brakeSeconds * 0.5f || shortOf[target_] > 0 ||
+            (here != target_ && shortOf[here] > 0 && beside[target_])) {
             throttle = 0;
             brake = 1;
             ++stats.brakingFrames;
@@ -165,6 +169,7 @@ class LaneDriver : public engine::Component {
     int ExecutionOrder() const override { return 200; }
 
   private:
+    static constexpr float kBraking = 5.0f;  // m/s², what the driver counts on when braking
     int target_ = -1;
     int trace_ = 0;
 
