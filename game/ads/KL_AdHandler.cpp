@@ -42,7 +42,6 @@ void KL_AdHandler::OnDestroy() {
 void KL_AdHandler::Init() {
     using services::AdMediation;
     isSendingEvents = false;
-    sendingFlag_->store(false);
     services::ThirdPartySharing first;
     first.enabled = true;
     services::Attribution::TrackThirdPartySharing(first);
@@ -50,8 +49,9 @@ void KL_AdHandler::Init() {
                                   [this](services::SdkConfiguration c) { OnSdkInitialized(c); }));
     AdMediation::SetSdkKey(services::BuildSettings::Get().sdkKey);
     AdMediation::InitializeSdk();
-    auto flag = sendingFlag_;
-    services::Analytics::CheckAndFixDependenciesAsync([flag](services::DependencyStatus) { flag->store(true); });
+    // Whatever the check finds, revenue is reported from then on.
+    services::Analytics::CheckAndFixDependenciesAsync(
+        [flag = isSendingEvents.Share()](services::DependencyStatus) { flag->store(true); });
 }
 
 void KL_AdHandler::OnSdkInitialized(const services::SdkConfiguration& config) {
@@ -154,7 +154,6 @@ float KL_AdHandler::DpToCanvasUnits(float dp) {
 }
 
 void KL_AdHandler::OnAdRevenuePaidEvent(const std::string&, const services::AdInfo& impressionData) {
-    if (sendingFlag_->load()) isSendingEvents = true;
     if (!isSendingEvents) {
         collectingUntilSend += impressionData.revenue;
         return;

@@ -3,6 +3,7 @@
 // a rewarded video loaded (retrying failed loads with a growing delay), answers every reward
 // feature through WatchReward, places the medium rectangle, and reports paid impressions.
 #include <atomic>
+#include <memory>
 #include <functional>
 #include <string>
 
@@ -28,8 +29,21 @@ public:
     bool isSdkInitialized = false;
     std::string rvAdUnitId;
     std::string mrecAdUnitId;
-    // Written once by the analytics check's worker thread, so it is atomic.
-    std::atomic<bool> isSendingEvents{false};
+    // A truth value that the analytics check's worker thread sets once. The flag itself is shared
+    // with that thread, so a late answer never touches a service that is gone.
+    class SharedFlag {
+      public:
+        operator bool() const { return value_->load(); }
+        SharedFlag& operator=(bool b) {
+            value_->store(b);
+            return *this;
+        }
+        std::shared_ptr<std::atomic<bool>> Share() const { return value_; }
+
+      private:
+        std::shared_ptr<std::atomic<bool>> value_ = std::make_shared<std::atomic<bool>>(false);
+    };
+    SharedFlag isSendingEvents;
     double collectingUntilSend = 0;
     RewardResult OnRewardResult;
 
@@ -56,6 +70,4 @@ private:
 
     static engine::Ref<KL_AdHandler> _instatnce;
     std::vector<std::function<void()>> unsubscribe_;
-    // Shared with the worker thread of the analytics check, so a late answer never touches a dead service.
-    std::shared_ptr<std::atomic<bool>> sendingFlag_ = std::make_shared<std::atomic<bool>>(false);
 };

@@ -6,6 +6,7 @@ void RegisterAll() {
     RegisterLayers();
     RegisterTrafficContent();
     RegisterRaceContent();
+    RegisterMenuScene();
     RegisterLoadingScene();
 }
 }  // namespace content

@@ -1,5 +1,6 @@
-#include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
+
+#include "game/content/Content.hpp"
 #include "platform/engine/Layers.hpp"
 
 namespace content {

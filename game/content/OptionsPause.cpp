@@ -176,11 +176,12 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     menu->Stretch();
     auto* dim = menu->gameObject()->AddComponent<ui::Image>();
     dim->color = Color(0, 0, 0, 0.55f);
-    auto* buttons = MakePanel(menu->gameObject(), "PausedButtons", {460, 470}, "Paused");
-    auto* resume = MakeButton(buttons, "ResumeButton", "Resume", {0, 95}, {340, 72}, kOrange);
-    auto* restart = MakeButton(buttons, "PauseRestartButton", "Restart", {0, 10}, {340, 72}, kBlue);
-    auto* options = MakeButton(buttons, "PauseOptionsButton", "Options", {0, -75}, {340, 72}, kGrey);
-    auto* mainMenu = MakeButton(buttons, "PauseMenuButton", "Main Menu", {0, -160}, {340, 72}, kGrey);
+    auto* buttons = MakePanel(menu->gameObject(), "PausedButtons", {460, 555}, "Paused");
+    auto* resume = MakeButton(buttons, "ResumeButton", "Resume", {0, 137}, {340, 72}, kOrange);
+    auto* restart = MakeButton(buttons, "PauseRestartButton", "Restart", {0, 52}, {340, 72}, kBlue);
+    auto* options = MakeButton(buttons, "PauseOptionsButton", "Options", {0, -33}, {340, 72}, kGrey);
+    auto* camera = MakeButton(buttons, "PauseCameraButton", "Camera", {0, -118}, {340, 72}, kGrey);
+    auto* mainMenu = MakeButton(buttons, "PauseMenuButton", "Main Menu", {0, -203}, {340, 72}, kGrey);
     auto* optionsPanel = BuildOptionsPanel(menu->gameObject(), {700, 520});
     auto* back = MakeButton(optionsPanel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
 
@@ -199,6 +200,9 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     back->onClick.Subscribe([handler] {
         if (handler) handler->OptionsMenu(false);
     });
+    camera->onClick.Subscribe([handler] {
+        if (handler) handler->ChangeCamera();
+    });
 
     h->pausedMenu = menu->gameObject();
     h->pausedButtons = buttons;
@@ -207,18 +211,10 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     menu->gameObject()->SetActive(false);
 }
 
-void BuildMenuOptions(engine::GameObject& canvas) {
-    canvas.AddComponent<KL_QualitySettingsApplier>();
+engine::GameObject* BuildMenuOptions(engine::GameObject& canvas, std::function<void()> onBack) {
     auto* panel = BuildOptionsPanel(&canvas, {700, 520});
     auto* back = MakeButton(panel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
-    engine::Ref<engine::GameObject> p = panel;
-    back->onClick.Subscribe([p] {
-        if (p) p->SetActive(false);
-    });
-    auto* open = MakeButton(&canvas, "OptionsButton", "Options", {0, -110}, {320, 80}, kBlue);
-    open->onClick.Subscribe([p] {
-        if (p) p->SetActive(true);
-    });
-    panel->transform().SetAsLastSibling();
+    if (onBack) back->onClick.Subscribe(std::move(onBack));
+    return panel;
 }
 }  // namespace content

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/content/GarageParts.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/RaceEffects.hpp"
 #include "game/data/KL_PlayerCars.hpp"
+#include "game/garage/KL_VehicleUpgrade_Siren.hpp"
 #include "game/player/KL_Bomb.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/traffic/KL_LightBox.hpp"
@@ -92,14 +94,16 @@ void DressLamp(engine::GameObject& root, const char* path, render::LightType typ
 }
 
 // What the player sees of the car: the painted body, the tyres on the wheel models, lamps and a
-// soft shadow under it.
-void BuildPlayerCarLooks(engine::GameObject& root, const CarHandling::Car& h, const vehicle::CarSpec& spec) {
+// soft shadow under it. Returns the body, which the garage paints.
+render::MeshRenderer* BuildPlayerCarLooks(engine::GameObject& root, const CarHandling::Car& h,
+                                          const render::meshes::CarShape& shape,
+                                          const vehicle::CarSpec& spec) {
     namespace m = render::meshes;
-    const m::CarShape shape = BodyShape(h, spec);
     auto* looks = engine::CreateGameObject("Car Body", &root.transform());
     looks->layer = root.layer;
-    looks->AddComponent<render::MeshRenderer>(m::CarBody(shape),
-                                              std::make_shared<render::Material>("Paint", h.bodyColor));
+    auto paint = std::make_shared<render::Material>("Paint", h.bodyColor);
+    paint->solid = true;
+    auto* body = looks->AddComponent<render::MeshRenderer>(m::CarBody(shape), paint);
 
     auto tyre = m::Wheel(spec.wheelRadius, 0.24f);
     auto rubber = std::make_shared<render::Material>("Tyre", engine::Color::White());
@@ -121,12 +125,14 @@ void BuildPlayerCarLooks(engine::GameObject& root, const CarHandling::Car& h, co
     shade->blend = render::BlendMode::Alpha;
     shadow->AddComponent<render::MeshRenderer>(m::Plane(shape.width + 0.3f, shape.length + 0.4f), shade)
         ->castShadows = false;
+    return body;
 }
 
 void BuildPlayerCar(engine::GameObject& root, const std::string& name, const CarHandling::Car& h) {
     const vehicle::CarSpec spec = PlayerCarSpec(name, h);
     vehicle::BuildCar(root, spec);
-    BuildPlayerCarLooks(root, h, spec);
+    const render::meshes::CarShape shape = BodyShape(h, spec);
+    render::MeshRenderer* body = BuildPlayerCarLooks(root, h, shape, spec);
     // The bomb of bomb races sits on the boot lid, with its blinking lamp; off in other races.
     auto* bomb = engine::CreateGameObject("Bomb", &root.transform());
     bomb->layer = root.layer;
@@ -153,16 +159,23 @@ void BuildPlayerCar(engine::GameObject& root, const std::string& name, const Car
     p->maxRPM = h.topSpeedKmh > 260 ? 8500 : 7500;
     auto* best = engine::CreateGameObject("Best Handling COM", &root.transform());
     best->transform().SetLocalPosition(engine::Vector3(0, 0.35f, 0.1f));
+    // The garage's handling bar is full where the last handling level puts the centre of mass.
     auto* ideal = engine::CreateGameObject("Ideal Handling COM", &root.transform());
-    ideal->transform().SetLocalPosition(engine::Vector3(0, 0.45f, 0.05f));
+    ideal->transform().SetLocalPosition(best->transform().localPosition());
     p->bestHandlingCOM = best;
     p->idealHandlingCOM = ideal;
+    AddGarageParts(root, shape, body);
     AddEngineSmoke(root, name, {0, spec.bodyBottom + spec.bodySize.y * 0.75f, spec.bodySize.z * 0.36f});
 }
 
 }  // namespace
 
 void RegisterPlayerCarTemplates() {
+    RegisterWheelModels();
+    // The horn plays the siren while a garage siren is fitted on the car.
+    KL_PlayerHandler::sirenFitted = [](engine::GameObject& car) {
+        return KL_VehicleUpgrade_Siren::FittedOn(car);
+    };
     auto handling = engine::Resources::Load<CarHandling>("CarHandling");
     auto* cars = KL_PlayerCars::Instance();
     if (!cars) return;

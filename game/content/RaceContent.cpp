@@ -1,9 +1,9 @@
-// The race scenes (tutorial, day, night, dusk), the player car templates and, until the real
-// menu is built, a plain main-menu scene for races to return to.
+// The race scenes (tutorial, day, night, dusk) and the player car templates.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "game/content/Content.hpp"
+#include "game/content/CrashEffects.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/OptionsPause.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
@@ -167,6 +167,7 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
 
 void RegisterRaceContent() {
     RegisterPlayerCarTemplates();
+    RegisterCrashEffects();
     // The car package's sounds, steering and knocks, the game's way.
     KL_VehicleHooks::Install();
 
@@ -178,41 +179,10 @@ void RegisterRaceContent() {
         in.brake = std::clamp(Input::GetAxis("Brake"), 0.0f, 1.0f);
         in.steer = std::clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
         in.handbrake = Input::GetButton("Jump") ? 1.0f : 0.0f;
-        in.boost = Input::GetButton("Nitro") ? 1.0f : 0.0f;
+        // No boost straight from the nitro key: it spends a stored charge on the race controls.
         return in;
     };
 
-    engine::SceneManager::Register(1, "Main Menu", [] {
-        auto* cam = engine::CreateGameObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<render::Camera>();
-        cam->AddComponent<audio::AudioListener>();
-        engine::CreateGameObject("Main Menu (the showroom comes with the menu)");
-        // Until the menu has its race list, one button takes the player to the day race.
-        auto* canvasGo = engine::CreateGameObject("Menu Canvas");
-        canvasGo->AddComponent<ui::RectTransform>();
-        canvasGo->AddComponent<ui::Canvas>();
-        auto* play = ui::CreateUIObject("PlayButton", canvasGo);
-        play->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {320, 90});
-        auto* face = play->gameObject()->AddComponent<ui::Image>();
-        face->sprite = ui::Sprite::Rounded(18);
-        face->color = engine::Color(1.0f, 0.62f, 0.08f, 1);
-        play->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe(
-            [] { engine::SceneManager::LoadScene("Race Day"); });
-        auto* caption = ui::CreateUIObject("Text", play->gameObject());
-        caption->Stretch();
-        auto* text = caption->gameObject()->AddComponent<ui::Text>();
-        text->text = "Race";
-        text->fontSize = 44;
-        text->bold = true;
-        text->alignment = ui::Text::Anchor::MiddleCenter;
-        text->raycastTarget = false;
-        BuildMenuOptions(*canvasGo);
-        // The race turns the sound down while it loads; the menu brings it back.
-        audio::AudioListener::volume = 1;
-        audio::AudioListener::pause = false;
-        engine::Time::SetTimeScale(1);
-    });
     for (const auto& scene : RaceScenes()) {
         RaceSceneOptions o = scene.options;
         engine::SceneManager::Register(scene.buildIndex, scene.name, [o] {
@@ -225,7 +195,10 @@ void RegisterRaceContent() {
     static bool subscribed = false;
     if (!subscribed) {
         subscribed = true;
-        KL_GamePlayHandler::OnPlayerSpawned.Subscribe([](KL_PlayerHandler*) { Outcome().won = false; });
+        KL_GamePlayHandler::OnPlayerSpawned.Subscribe([](KL_PlayerHandler* p) {
+            Outcome().won = false;
+            if (p) AddCrashFeedback(*p->gameObject());
+        });
         KL_GamePlayHandler::OnPlayerWon.Subscribe(
             [](KL_PlayerHandler*, const std::array<int, 4>&) { Outcome().won = true; });
     }

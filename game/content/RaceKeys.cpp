@@ -9,7 +9,7 @@
 namespace content {
 namespace {
 class RaceKeys : public engine::Component {
-public:
+  public:
     void Update() override {
         using input::Input;
         if (auto* car = vehicle::Vehicles::activePlayerVehicle()) {
@@ -20,7 +20,7 @@ public:
         if (Input::GetButtonDown("Cancel")) TogglePause();
     }
 
-private:
+  private:
     // The pause panel stops time and sound when the race pauses.
     static void TogglePause() {
         if (auto* gph = KL_GamePlayHandler::Instance()) gph->Paused();
@@ -28,5 +28,7 @@ private:
 };
 }  // namespace
 
-void AddRaceKeys(engine::GameObject& controller) { controller.AddComponent<RaceKeys>(); }
+void AddRaceKeys(engine::GameObject& controller) {
+    controller.AddComponent<RaceKeys>();
+}
 }  // namespace content

@@ -36,7 +36,7 @@ struct CarKind {
 
 render::meshes::CarShape Hatchback() {
     auto s = render::meshes::CarShape::Sedan();
-    s.length = 3.8f, s.width = 1.72f, s.height = 1.48f;
+    s.length = 3.8f, s.width = 1.8f, s.height = 1.48f;
     s.cabinRear = -0.44f, s.roofRear = -0.4f;
     return s;
 }
@@ -51,6 +51,11 @@ render::meshes::CarShape Truck() {
     s.length = 8.5f, s.width = 2.45f, s.height = 3.3f;
     s.cabinRear = 0.2f, s.cabinFront = 0.45f, s.roofRear = 0.22f, s.roofFront = 0.42f;
     s.wheelRadius = 0.5f, s.wheelWidth = 0.34f;
+    return s;
+}
+render::meshes::CarShape Bus() {
+    auto s = render::meshes::CarShape::Bus();
+    s.width = 2.45f;  // no wider than the truck, so it clears a player car in the next lane
     return s;
 }
 render::meshes::CarShape Sports() {
@@ -69,7 +74,7 @@ const CarKind& Kind(int i) {
         {"Van", render::meshes::CarShape::Van(), {0.9f, 0.9f, 0.92f, 1}, true, 0},
         {"Pickup", Pickup(), {0.25f, 0.45f, 0.3f, 1}, false, 0},
         {"Truck", Truck(), {0.55f, 0.55f, 0.6f, 1}, true, 0},
-        {"Bus", render::meshes::CarShape::Bus(), {0.1f, 0.5f, 0.75f, 1}, true, 0},
+        {"Bus", Bus(), {0.1f, 0.5f, 0.75f, 1}, true, 0},
         {"SportsCar", Sports(), {0.9f, 0.35f, 0.05f, 1}, false, 0},
     };
     return kinds[i];
@@ -102,7 +107,8 @@ engine::Ref<render::Light> Lamp(GameObject& car, const std::string& name, const 
         l->spotAngle = 50;
         go->transform().SetLocalRotation(engine::Euler(8, 0, 0));
     }
-    go->AddComponent<render::MeshRenderer>(render::meshes::Box(boxSize, Color::White()), Glow(Color::Black()));
+    go->AddComponent<render::MeshRenderer>(render::meshes::Box(boxSize, Color::White()),
+                                           Glow(Color::Black()));
     auto* box = go->AddComponent<KL_LightBox>();
     box->isMeshRender = true;
     box->enableOnlyOnBrake = onlyOnBrake;
@@ -121,7 +127,8 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
     auto* car = root.AddComponent<KL_TrafficCar>();
 
     GameObject* body = Child(root, "Body", Vector3(0), kLayerTraffic);
-    body->AddComponent<render::MeshRenderer>(m::CarBody(s), std::make_shared<render::Material>(k.name, k.paint));
+    body->AddComponent<render::MeshRenderer>(m::CarBody(s),
+                                             std::make_shared<render::Material>(k.name, k.paint));
     // The body box starts above the ground clearance, so a car never touches the road.
     auto* col = body->AddComponent<physics::BoxCollider>();
     float boxBottom = s.groundClearance + 0.05f;
@@ -129,8 +136,10 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
     col->SetCenter({0, (s.height + boxBottom) * 0.5f, 0});
     car->bodyCollider = col;
     if (k.roofBox > 0) {
-        GameObject* roof = Child(root, "Roof", {0, s.height + k.roofBox * 0.5f, s.length * -0.05f}, kLayerTraffic);
-        Vector3 size = k.roofBox > 1 ? Vector3(s.width, k.roofBox, s.length * 0.6f) : Vector3(0.7f, k.roofBox, 0.3f);
+        GameObject* roof =
+            Child(root, "Roof", {0, s.height + k.roofBox * 0.5f, s.length * -0.05f}, kLayerTraffic);
+        Vector3 size =
+            k.roofBox > 1 ? Vector3(s.width, k.roofBox, s.length * 0.6f) : Vector3(0.7f, k.roofBox, 0.3f);
         roof->AddComponent<render::MeshRenderer>(m::Box(size, k.roofColor), Glow(k.roofColor));
     }
 
@@ -152,9 +161,11 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
         car->headLights.push_back(Lamp(root, "HeadLight" + sfx, {side * hw, lampY, front}, head,
                                        render::LightType::Spot, 25, {0.35f, 0.14f, 0.05f}, false, false));
         car->brakeLights.push_back(Lamp(root, "BrakeLight" + sfx, {side * hw, lampY + 0.1f, rear}, brake,
-                                        render::LightType::Point, 3, {0.3f, 0.14f, 0.05f}, false, k.brakeSignals));
-        car->signalLights.push_back(Lamp(root, "Signal Front" + sfx, {side * (hw + 0.12f), lampY, front}, amber,
-                                         render::LightType::Point, 2, {0.12f, 0.1f, 0.05f}, false, false));
+                                        render::LightType::Point, 3, {0.3f, 0.14f, 0.05f}, false,
+                                        k.brakeSignals));
+        car->signalLights.push_back(Lamp(root, "Signal Front" + sfx, {side * (hw + 0.12f), lampY, front},
+                                         amber, render::LightType::Point, 2, {0.12f, 0.1f, 0.05f}, false,
+                                         false));
         car->signalLights.push_back(Lamp(root, "Signal Rear" + sfx, {side * (hw + 0.12f), lampY, rear}, amber,
                                          render::LightType::Point, 2, {0.12f, 0.1f, 0.05f}, false, false));
     }
@@ -182,8 +193,8 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
     const float width = m::RoadWidth(o);
 
     GameObject* asphalt = Child(root, "Asphalt", Vector3(0), kLayerRoad);
-    asphalt->AddComponent<render::MeshRenderer>(m::RoadStrip(o), std::make_shared<render::Material>(
-                                                                     "Asphalt", Color(1, 1, 1, 1)));
+    asphalt->AddComponent<render::MeshRenderer>(
+        m::RoadStrip(o), std::make_shared<render::Material>("Asphalt", Color(1, 1, 1, 1)));
     auto* ground = asphalt->AddComponent<physics::BoxCollider>();
     ground->SetSize({width + 4, 1, kRoadSegmentLength});
     ground->SetCenter({0, -0.5f, 0});
@@ -211,8 +222,8 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
     auto pole = std::make_shared<render::Material>("Pole", Color(0.35f, 0.36f, 0.38f, 1));
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (width * 0.5f + 0.9f);
-        GameObject* lamp = Child(root, side < 0 ? "Lamp Left" : "Lamp Right", {x, 0, side * kRoadSegmentLength * 0.25f},
-                                 kLayerNoShake);
+        GameObject* lamp = Child(root, side < 0 ? "Lamp Left" : "Lamp Right",
+                                 {x, 0, side * kRoadSegmentLength * 0.25f}, kLayerNoShake);
         lamp->AddComponent<render::MeshRenderer>(m::LightPole(8.0f, 2.2f, side < 0 ? -1.0f : 1.0f), pole);
         GameObject* head = Child(*lamp, "Lamp Head", {-side * 2.0f, 7.8f, 0}, kLayerNoShake);
         auto* l = head->AddComponent<render::Light>(render::LightType::Point);
@@ -229,7 +240,8 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         for (float side : {-1.0f, 1.0f}) {
             GameObject* sc = Child(root, side < 0 ? "Scenery Left" : "Scenery Right", Vector3(0), 0);
             sc->AddComponent<render::MeshRenderer>(
-                m::Scenery(kRoadSegmentLength, side, width * 0.5f + 2.0f, 0.5f, side < 0 ? 7u : 11u), ground2);
+                m::Scenery(kRoadSegmentLength, side, width * 0.5f + 2.0f, 0.5f, side < 0 ? 7u : 11u),
+                ground2);
         }
     }
 }
@@ -269,7 +281,8 @@ void RegisterTrafficContent() {
     for (int i = 0; i < 8; ++i)
         engine::Resources::RegisterTemplate(std::string("Traffic Vehicles/") + Kind(i).name,
                                             [i](GameObject& root) { BuildTrafficCar(root, Kind(i)); });
-    engine::Resources::RegisterTemplate("Road/Segment", [](GameObject& root) { BuildRoadSegment(root, false, true); });
+    engine::Resources::RegisterTemplate("Road/Segment",
+                                        [](GameObject& root) { BuildRoadSegment(root, false, true); });
     engine::Resources::RegisterTemplate("Road/Segment Two Way",
                                         [](GameObject& root) { BuildRoadSegment(root, true, true); });
     // The traffic cars' trigger boxes and the barrier triggers only look for the player's car;

@@ -10,10 +10,13 @@ class KL_FixFloatingOrigin;
 namespace content {
 
 inline constexpr int kLaneCount = 4;
-inline constexpr float kLaneWidth = 3.5f;
+// Lanes are narrow enough that passing a car in the next lane, both centred, brings its side
+// inside the player's 2 m side rays (a near miss), while a car two lanes over stays out of them;
+// the widest traffic (2.45 m) still clears the widest player car when both are centred.
+inline constexpr float kLaneWidth = 2.6f;
 inline constexpr float kRoadSegmentLength = 120.0f;
 // Lane centres, left to right; in two-way races lanes 0 and 1 (x < 0) carry the oncoming traffic.
-inline constexpr float kLaneX[kLaneCount] = {-5.25f, -1.75f, 1.75f, 5.25f};
+inline constexpr float kLaneX[kLaneCount] = {-3.9f, -1.3f, 1.3f, 3.9f};
 // The eight traffic car templates, each "Traffic Vehicles/" + name.
 inline constexpr const char* kTrafficCarNames[] = {"Sedan", "Hatchback", "Taxi",  "Van",
                                                    "Pickup", "Truck",    "Bus",   "SportsCar"};

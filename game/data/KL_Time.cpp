@@ -1,5 +1,6 @@
 #include "game/data/KL_Time.hpp"
 
+#include <cstdlib>
 #include <limits>
 
 #include "platform/engine/GameObject.hpp"
@@ -41,8 +42,73 @@ void KL_Time::SetClock(Clock clock) {
     clock_ = std::move(clock);
 }
 
+void KL_Time::SetClockOffset(int64_t ticks) {
+    clockOffset_ = ticks;
+}
+
 int64_t KL_Time::GetCurrentSystemTime() const {
-    return clock_ ? clock_() : SystemNowTicks();
+    const int64_t now = clock_ ? clock_() : SystemNowTicks();
+    // An offset never takes the clock outside the calendar.
+    int64_t moved = 0;
+    if (__builtin_add_overflow(now, clockOffset_, &moved)) moved = clockOffset_ < 0 ? 0 : kMaxTicks;
+    return moved < 0 ? 0 : (moved > kMaxTicks ? kMaxTicks : moved);
+}
+
+std::optional<int64_t> KL_Time::ParseClockOffset(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int64_t unit = kTicksPerSecond;
+    if (!text.empty()) {
+        switch (text.back()) {
+            case 'd':
+                unit = kTicksPerDay;
+                break;
+            case 'h':
+                unit = 3600 * kTicksPerSecond;
+                break;
+            case 'm':
+                unit = 60 * kTicksPerSecond;
+                break;
+            case 's':
+                unit = kTicksPerSecond;
+                break;
+            default:
+                unit = 0;
+                break;
+        }
+        if (unit != 0)
+            text.remove_suffix(1);
+        else
+            unit = kTicksPerSecond;
+    }
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    int64_t count = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        count = count * 10 + (c - '0');
+    }
+    // Twelve digits of days would leave the calendar; the clock is clamped to it anyway.
+    int64_t ticks = 0;
+    if (__builtin_mul_overflow(count, unit, &ticks)) return std::nullopt;
+    return negative ? -ticks : ticks;
+}
+
+bool KL_Time::ApplyClockOffsetFromEnvironment(std::string* error) {
+    const char* value = std::getenv(kClockOffsetVariable);
+    if (!value) return true;
+    auto ticks = ParseClockOffset(value);
+    if (!ticks) {
+        if (error)
+            *error = std::string(kClockOffsetVariable) + ": \"" + value +
+                     "\" is not a clock offset (a whole number with an optional sign and d, h, m or s)";
+        return false;
+    }
+    SetClockOffset(*ticks);
+    return true;
 }
 
 KL_Time::TimeSpan KL_Time::GetPassedTimeSince(int64_t ticks) const {

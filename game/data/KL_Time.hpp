@@ -47,6 +47,16 @@ class KL_Time : public engine::Component {
 
     // Replaces the system clock (tests); an empty clock restores it.
     static void SetClock(Clock clock);
+    // Moves the game's clock by this many ticks, whatever clock is in use (tests and scripted runs).
+    static void SetClockOffset(int64_t ticks);
+    static int64_t ClockOffset() { return clockOffset_; }
+    // The environment variable a run takes its clock offset from, and the offset's text form: a
+    // whole number with an optional sign and unit, d (days), h, m or s (the default): "1d", "-90m".
+    static constexpr const char* kClockOffsetVariable = "TRAFFIC_RACER_CLOCK_OFFSET";
+    static std::optional<int64_t> ParseClockOffset(std::string_view text);
+    // Sets the offset from kClockOffsetVariable when it is set; false with a message when its
+    // value is not an offset.
+    static bool ApplyClockOffsetFromEnvironment(std::string* error);
     static int64_t SystemNowTicks();
     // Digits only, within 0..kMaxTicks; anything else is no stamp.
     static std::optional<int64_t> ParseTicks(std::string_view text);
@@ -55,4 +65,5 @@ class KL_Time : public engine::Component {
 
   private:
     static inline Clock clock_;
+    static inline int64_t clockOffset_ = 0;
 };

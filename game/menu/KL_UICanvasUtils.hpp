@@ -3,7 +3,9 @@
 #include "platform/engine/Engine.hpp"
 
 class KL_UICanvasUtils : public engine::Component {
-public:
+  public:
     // 0 until a canvas publishes its scale.
     static inline float scaleFactor = 0;
+
+    void OnEnable() override;
 };

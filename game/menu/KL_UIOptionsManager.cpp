@@ -5,9 +5,11 @@
 
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_Consts.hpp"
+#include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/player/KL_VehicleHooks.hpp"
 #include "platform/app/App.hpp"
 #include "platform/audio/AudioListener.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Quality.hpp"
@@ -195,4 +197,9 @@ void KL_QualitySettingsApplier::OnDisable() {
 void KL_QualitySettingsApplier::Check() {
     if (auto* cam = render::Camera::main()) cam->farClipPlane = static_cast<float>(StoredDrawDistance());
     audio::AudioListener::volume = SaneVolume(KL_API::GetSoundVolume(), 1.0f);
+    // In the menu the music follows its slider at once; a race sets its own music at its start.
+    if (auto* menu = KL_MainMenuHandler::Instance())
+        if (auto* music = menu->mainMenuSoundtrack.Get())
+            music->volume =
+                SaneVolume(PlayerPrefs::GetFloat(kMusicVolume, kDefaultMusicVolume), kDefaultMusicVolume);
 }

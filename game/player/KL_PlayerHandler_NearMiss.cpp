@@ -118,7 +118,6 @@ void KL_PlayerHandler::NearMiss(KL_NearMissSide side) {
 void KL_PlayerHandler::ForgetSideCars() {
     currentTrafficCarNameLeft.clear();
     currentTrafficCarNameRight.clear();
-    speed = 0;
 }
 
 void KL_PlayerHandler::OnCollisionEnter(const engine::Collision& collision) {

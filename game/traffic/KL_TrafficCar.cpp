@@ -152,12 +152,26 @@ void KL_TrafficCar::FixedUpdate() {
     }
     if (rigid) {
         Vector3 want = transform().forward() * currentSpeed;
+        // A lane change ends within 0.75 m of the new lane's centre; driving straight, the car then
+        // drifts gently onto the centre, so lanes stay clear for a car passing beside it.
+        if (!twoWay && changingLines == ChangingLines::Straight && currentSpeed > 0.5f) {
+            float laneX = 0;
+            if (LaneCentre(currentLine, laneX))
+                want.x += engine::mathf::Clamp((laneX - transform().position().x) * 1.5f, -1.0f, 1.0f);
+        }
         rigid->SetVelocity(SlerpVector(rigid->velocity(), want, dt * 3));
         rigid->SetAngularVelocity(SlerpVector(rigid->angularVelocity(), Vector3(0), dt * 10));
     } else {
         transform().Translate(transform().forward() * currentSpeed * dt, engine::Space::World);
     }
     if (!twoWay) UpdateLaneChange();
+}
+
+bool KL_TrafficCar::LaneCentre(int lane, float& x) {
+    auto* pool = Pool();
+    if (!pool || lane < 0 || lane >= static_cast<int>(pool->lines.size()) || !pool->lines[lane].line) return false;
+    x = pool->lines[lane].line->transform().position().x;
+    return true;
 }
 
 void KL_TrafficCar::UpdateLaneChange() {

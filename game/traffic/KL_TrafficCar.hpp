@@ -71,6 +71,7 @@ private:
     KL_GamePlayHandler* Race();
     KL_TrafficPooling* Pool();
     bool IsTwoWay();
+    bool LaneCentre(int lane, float& x);
     void UpdateLaneChange();
     bool Blinks(const render::Light& l, bool leftSide, bool rightSide) const;
     void RestartSignalCycle() {

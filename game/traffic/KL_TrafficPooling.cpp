@@ -110,10 +110,10 @@ void KL_TrafficPooling::AnimateTraffic(bool js) {
         float z = Z(car);
         bool due = CameraZ() > z + 20 || CameraZ() + recycle < z || !std::isfinite(z);
         if (!due) continue;
-        // A car that crashed, or was stopped by the spacing pass, while changing lanes would never
-        // finish the change: end it here, or the pool would lose the car for the rest of the race.
-        // A change still going on a recycle distance behind the camera counts as stuck as well.
-        bool stuck = car->crashed || car->currentSpeed < 0.5f || CameraZ() - z > recycle;
+        // A car that crashed while changing lanes never finishes the change, and one that has
+        // fallen a whole recycle distance behind never comes back: end the change here, or the pool
+        // loses the car for the rest of the race. A car that is merely slow finishes on its own.
+        bool stuck = car->crashed || CameraZ() - z > recycle;
         if (stuck && car->changingLines != KL_TrafficCar::ChangingLines::Straight) EndLaneChange(car);
         if (car->changingLines == KL_TrafficCar::ChangingLines::Straight) ReAlignTraffic(car, js);
     }

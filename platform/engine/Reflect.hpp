@@ -2,8 +2,12 @@
 // Field lists for settings assets read from JSON. Inside a struct:
 //   ENGINE_REFLECT(scoreThreshold, coinsPerKm, clips)
 // Reading is strict: an unknown field is an error, a missing one keeps the class default, and
-// every error names the field's path ("levels[3].distance") and the reason.
+// every error names the field's path ("levels[3].distance") and the reason. A class may also
+// declare `void CheckRead(const std::string& path) const`, called once its fields are read, to
+// refuse values out of its own bounds with json_io::Fail(path + ".field", reason).
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -133,9 +137,21 @@ void ReadFloats(const Json& j, float* out, int n, const std::string& path);
 // Another settings asset named by its path (defined with Resources, which loads and shares it).
 template <class T>
 std::shared_ptr<T> LoadReferencedAsset(const std::string& assetPath);
+// Why that load found nothing.
+std::string ReferenceProblem(const std::string& assetPath);
 
 template <class T>
 void Read(const Json& j, T& out, const std::string& path);
+
+// A JSON integer as a long long, refusing unsigned ones beyond that range (they would wrap).
+long long ReadInteger(const Json& j, const std::string& path);
+
+template <class T, class = void>
+struct HasCheckRead : std::false_type {};
+template <class T>
+struct HasCheckRead<
+    T, std::void_t<decltype(std::declval<const T&>().CheckRead(std::declval<const std::string&>()))>>
+    : std::true_type {};
 
 template <class T>
 struct FieldReader {
@@ -165,18 +181,25 @@ void Read(const Json& j, T& out, const std::string& path) {
         if (!j.is_boolean()) Fail(path, "expected true or false, found " + TypeName(j));
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(j));
-        out = static_cast<T>(j.get<long long>());
+        using Under = std::underlying_type_t<T>;
+        long long v = ReadInteger(j, path);
+        if (v < static_cast<long long>(std::numeric_limits<Under>::min()) ||
+            v > static_cast<long long>(std::numeric_limits<Under>::max()))
+            Fail(path, "integer out of range");
+        out = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
-        if (!j.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(j));
-        long long v = j.get<long long>();
+        long long v = ReadInteger(j, path);
         if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
             v > static_cast<long long>(std::numeric_limits<T>::max()))
             Fail(path, "integer out of range");
         out = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) Fail(path, "expected a number, found " + TypeName(j));
-        out = static_cast<T>(j.get<double>());
+        const double v = j.get<double>();
+        // Converting a double beyond the float's range is undefined, and no field wants one.
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            Fail(path, "number out of range");
+        out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) Fail(path, "expected a string, found " + TypeName(j));
         out = j.get<std::string>();
@@ -206,8 +229,9 @@ void Read(const Json& j, T& out, const std::string& path) {
         if (j.is_null()) {
             out.reset();
         } else if (j.is_string()) {
-            out = LoadReferencedAsset<Element>(j.get<std::string>());
-            if (!out) Fail(path, "no asset '" + j.get<std::string>() + "' (missing or malformed)");
+            const std::string named = j.get<std::string>();
+            out = LoadReferencedAsset<Element>(named);
+            if (!out) Fail(path, "cannot use asset '" + named + "': " + ReferenceProblem(named));
         } else {
             auto v = std::make_shared<Element>();
             Read(j, *v, path);
@@ -240,6 +264,7 @@ void Read(const Json& j, T& out, const std::string& path) {
         }
         FieldReader<T> reader{j, path};
         out.Reflect(reader);
+        if constexpr (HasCheckRead<T>::value) out.CheckRead(path);
     } else {
         static_assert(sizeof(T) == 0, "type cannot be read from JSON");
     }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/engine/Log.hpp"
+#include "platform/prefs/FolderLock.hpp"
 
 namespace prefs {
 namespace {
@@ -17,6 +18,17 @@ std::mutex& StoreMutex() {
 std::unique_ptr<Store>& CurrentStore() {
     static std::unique_ptr<Store> store;
     return store;
+}
+
+// The lock on the folder of the current store; none for an in-memory one.
+std::unique_ptr<FolderLock>& CurrentLock() {
+    static std::unique_ptr<FolderLock> lock;
+    return lock;
+}
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 // Caller holds StoreMutex(). Null only if even an in-memory store cannot start.
@@ -52,11 +64,42 @@ std::filesystem::path DefaultDataDir() {
 }
 
 bool PlayerPrefs::Open(const std::filesystem::path& dataDir, std::string* error) {
-    // Open outside the lock: it touches the disk and may move a damaged file aside.
+    // The folder is ours before the store is touched, so a second copy of the game never opens,
+    // checks or moves aside the store the first one is using.
+    std::unique_ptr<FolderLock> folderLock;
+    {
+        std::lock_guard lock(StoreMutex());
+        auto& held = CurrentLock();
+        if (held && !dataDir.empty() && SameFolder(held->Folder(), dataDir)) folderLock = std::move(held);
+    }
+    if (!folderLock && !dataDir.empty()) {
+        std::string why;
+        switch (FolderLock::Acquire(dataDir, &folderLock, &why)) {
+            case FolderLock::Outcome::Locked:
+                break;
+            case FolderLock::Outcome::HeldElsewhere:
+                engine::Log::Error("prefs: " + why);
+                if (error) *error = why;
+                return false;
+            case FolderLock::Outcome::Unavailable:
+                // The store reports a folder it cannot use; one that works without locks is
+                // used unguarded.
+                engine::Log::Warning("prefs: no lock on the data folder (" + why + ")");
+                break;
+        }
+    }
+    // Open outside the mutex: it touches the disk and may move a damaged file aside.
     auto opened = Store::Open(dataDir, error);
-    if (!opened) return false;
     std::lock_guard lock(StoreMutex());
+    if (!opened) {
+        // Keep holding the current folder if that is the one we tried again.
+        if (folderLock && CurrentStore() &&
+            SameFolder(folderLock->Folder(), CurrentStore()->Path().parent_path()))
+            CurrentLock() = std::move(folderLock);
+        return false;
+    }
     CurrentStore() = std::move(opened);
+    CurrentLock() = std::move(folderLock);
     return true;
 }
 
@@ -64,11 +107,13 @@ void PlayerPrefs::UseInMemory() {
     auto fresh = Store::OpenInMemory();
     std::lock_guard lock(StoreMutex());
     CurrentStore() = std::move(fresh);
+    CurrentLock().reset();
 }
 
 void PlayerPrefs::Close() {
     std::lock_guard lock(StoreMutex());
     CurrentStore().reset();
+    CurrentLock().reset();
 }
 
 Store* PlayerPrefs::Current() {

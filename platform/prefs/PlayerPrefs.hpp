@@ -14,7 +14,7 @@ namespace prefs {
 std::filesystem::path DefaultDataDir();
 
 class PlayerPrefs {
-public:
+  public:
     PlayerPrefs() = delete;
 
     // Switches to the store in dataDir. On failure keeps the current one and returns false.

@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <system_error>
+#include <thread>
 
 #include "platform/engine/Log.hpp"
 
@@ -28,7 +30,7 @@ constexpr const char* kSchema =
 
 // Resets a cached statement when a call is done with it, so no read stays open.
 class InUse {
-public:
+  public:
     explicit InUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~InUse() {
         sqlite3_reset(stmt_);
@@ -37,7 +39,7 @@ public:
     InUse(const InUse&) = delete;
     InUse& operator=(const InUse&) = delete;
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 
@@ -82,6 +84,37 @@ bool MeansDamaged(int code) {
     }
 }
 
+// Another connection, maybe in another copy of the game, holds a lock for a moment.
+bool MeansBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+// Runs step again while the database is busy, for up to ten seconds. SQLite's own busy wait
+// does not cover every step: switching the journal, for one, gives up at once.
+template <class Step>
+int UntilNotBusy(Step step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int rc;
+    while (MeansBusy(rc = step()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return rc;
+}
+
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Creates the table in a write transaction of its own, so two copies starting on one new file
+// take turns and the second finds the first one's table.
+int CreateTable(sqlite3* db) {
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    rc = Exec(db, kSchema);
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) Exec(db, "ROLLBACK");
+    return rc;
+}
+
 // Runs sql and gives the first column of its first row (empty if none).
 int QueryText(sqlite3* db, const char* sql, std::string* out) {
     sqlite3_stmt* raw = nullptr;
@@ -109,6 +142,47 @@ bool HasForeignHeader(const fs::path& file) {
     // An empty file is a new database; a folder fails the read and is left to SQLite too.
     if (n <= 0) return false;
     return n != static_cast<ssize_t>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0;
+}
+
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// The store, its log and its index must be ours to read and write. A file we lack the rights to
+// is reported by name: it is someone's progress, not damage, and must never be moved aside.
+bool CheckAccess(const fs::path& file, std::string* error) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path p = file.native() + suffix;
+        const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        const int err = errno;
+        if (err == EACCES || err == EPERM || err == EROFS) {
+            *error = Cat({"cannot read and write ", Quoted(p), ": ", ErrnoText(err),
+                          " (give the game's user access to it, or start with another --data-dir)"});
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when a process other than this one has a lock on file or its log or index. Every open
+// connection of ours keeps a lock on the index while in WAL mode, so a live store shows here.
+bool HeldByAnotherProcess(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path p = file.native() + suffix;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        ::close(fd);
+        if (held) return true;
+    }
+    return false;
 }
 
 std::string UtcStamp() {
@@ -198,10 +272,15 @@ std::unique_ptr<Store> Store::TryOpen(const fs::path& file, std::string& why, bo
     // A second copy of the game may hold the file for a moment.
     sqlite3_busy_timeout(raw, 2000);
     sqlite3_extended_result_codes(raw, 1);
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        why = "it is read-only, so no progress could be saved";
+        return nullptr;
+    }
 
     // Look before writing anything, so a file that is not ours is moved aside as it was found.
     std::string answer;
-    if ((rc = QueryText(raw, "PRAGMA quick_check", &answer)) != SQLITE_OK) return fail(rc, "cannot check");
+    if ((rc = UntilNotBusy([&] { return QueryText(raw, "PRAGMA quick_check", &answer); })) != SQLITE_OK)
+        return fail(rc, "cannot check");
     if (answer != "ok") {
         // Its report runs over several lines; the log gets one.
         std::replace(answer.begin(), answer.end(), '\n', ' ');
@@ -210,30 +289,33 @@ std::unique_ptr<Store> Store::TryOpen(const fs::path& file, std::string& why, bo
         damaged = true;
         return nullptr;
     }
-    const bool prepared = store->Prepare();
+    bool prepared = store->Prepare();
     if (!prepared) {
         const std::string reason = sqlite3_errmsg(raw);
-        if ((rc = QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &answer)) !=
-            SQLITE_OK)
+        if ((rc = UntilNotBusy([&] {
+                 return QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &answer);
+             })) != SQLITE_OK)
             return fail(rc, "cannot read schema");
-        if (answer != "0") {
+        // Another copy may have made the table since we looked: only one that still does not
+        // fit is someone else's.
+        if (answer != "0" && !(prepared = store->Prepare())) {
             why = Cat({"its prefs table does not fit: ", reason});
             damaged = true;
             return nullptr;
         }
     }
 
-    if ((rc = QueryText(raw, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK)
+    if ((rc = UntilNotBusy([&] { return QueryText(raw, "PRAGMA journal_mode=WAL", &answer); })) != SQLITE_OK)
         return fail(rc, "cannot set journal");
     if (answer != "wal") {
         why = Cat({"cannot switch to WAL journal (got '", answer, "')"});
         return nullptr;
     }
     // FULL syncs the log on every commit: an acknowledged set survives a kill and a power cut too.
-    if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    if ((rc = UntilNotBusy([&] { return Exec(raw, "PRAGMA synchronous=FULL"); })) != SQLITE_OK)
         return fail(rc, "cannot set synchronous");
     if (!prepared) {
-        if ((rc = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        if ((rc = UntilNotBusy([&] { return CreateTable(raw); })) != SQLITE_OK)
             return fail(rc, "cannot create table");
         if (!store->Prepare()) return fail(sqlite3_errcode(raw), "cannot prepare");
     }
@@ -257,14 +339,16 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string* error) 
     const fs::path probe = dataDir / Cat({".prefs-write-test-", std::to_string(::getpid())});
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        const std::string reason = std::error_code(errno, std::generic_category()).message();
+        const std::string reason = ErrnoText(errno);
         return fail(Cat({"prefs: cannot write to data folder ", Quoted(dataDir), ": ", reason}));
     }
     ::close(fd);
     ::unlink(probe.c_str());
 
     const fs::path file = dataDir / kFileName;
-    std::string why = "not a SQLite database";
+    std::string why;
+    if (!CheckAccess(file, &why)) return fail(Cat({"prefs: ", why}));
+    why = "not a SQLite database";
     bool damaged = HasForeignHeader(file);
     if (!damaged) {
         if (auto store = TryOpen(file, why, damaged)) {
@@ -274,6 +358,11 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string* error) 
     }
     if (!damaged || !fs::exists(fs::symlink_status(file, ec)))
         return fail(Cat({"prefs: cannot open ", Quoted(file), ": ", why}));
+
+    // Whatever it holds, a file in use is someone's: moving it would pull it from under them.
+    if (HeldByAnotherProcess(file))
+        return fail(Cat({"prefs: ", Quoted(file), " does not look like our settings (", why,
+                         ") and another program has it open; it is left as it is"}));
 
     fs::path moved;
     std::string moveWhy;

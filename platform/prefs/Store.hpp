@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 namespace prefs {
 
 class Store {
-public:
+  public:
     // File name of the database inside the data folder.
     static constexpr const char* kFileName = "prefs.sqlite3";
 
@@ -54,7 +54,7 @@ public:
     using Db = std::unique_ptr<sqlite3, DbCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-private:
+  private:
     Store() = default;
     // One try at opening file; on failure says why and whether the file itself looks damaged.
     static std::unique_ptr<Store> TryOpen(const std::filesystem::path& file, std::string& why, bool& damaged);

@@ -8,6 +8,7 @@ std::shared_ptr<Material> Material::Clone() const {
     m->unlit = unlit;
     m->blend = blend;
     m->noDepthTest = noDepthTest;
+    m->solid = solid;
     m->colors_ = colors_;
     m->floats_ = floats_;
     return m;

@@ -30,6 +30,9 @@ class Material {
     BlendMode blend = BlendMode::Opaque;
     // Draws on top of everything with no depth test (rare; overlays).
     bool noDepthTest = false;
+    // Drawn solid whatever the alpha of its colour: car paint is tinted with all four channels
+    // scaled and must not turn see-through.
+    bool solid = false;
 
     void SetColor(std::string_view property, const Color& c);
     Color GetColor(std::string_view property) const;
@@ -45,7 +48,7 @@ class Material {
         SetFloat("_EmissionStrength", strength);
     }
     float emissionStrength() const { return GetFloat("_EmissionStrength"); }
-    bool transparent() const { return blend != BlendMode::Opaque || color().a < 0.999f; }
+    bool transparent() const { return blend != BlendMode::Opaque || (!solid && color().a < 0.999f); }
 
   private:
     static std::string_view Canonical(std::string_view property);

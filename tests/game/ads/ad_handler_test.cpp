@@ -189,6 +189,8 @@ TEST_F(AdHandlerTest, ConsentRecordsAtStartUp) {
         EXPECT_FALSE(sharing[1].contains("enabled"));
         auto opts = sharing[1]["granularOptions"];
         ASSERT_EQ(opts.size(), 3u);
+        // The shipped settings name the consent partner with a neutral placeholder.
+        for (auto& o : opts) EXPECT_EQ(o[0], "consent_partner");
         EXPECT_EQ(opts[0][1], "eea");
         EXPECT_EQ(opts[0][2], c.eea);
         EXPECT_EQ(opts[1][1], "ad_personalization");
@@ -204,4 +206,26 @@ TEST_F(AdHandlerTest, ConsentRecordsAtStartUp) {
         }
         EXPECT_LT(secondAt, startAt);
     }
+}
+
+TEST_F(AdHandlerTest, AnalyticsCheckTurnsReportingOnWhateverItFinds) {
+    for (auto status : {services::DependencyStatus::Available, services::DependencyStatus::UnavailableOther}) {
+        SetUp();
+        services::Analytics::SetDependencyStatus(status);
+        AdMediation::Configure(settings);
+        KL_AdHandler* ads = KL_AdHandler::Instance();
+        ads->Init();
+        services::Analytics::JoinWorkers();
+        engine::Runtime::RunFrames(3);
+        EXPECT_TRUE(ads->isSendingEvents) << services::DependencyStatusName(status);
+        // From then on an impression is reported at once, not collected.
+        services::AdInfo info;
+        info.adUnitIdentifier = ads->rvAdUnitId;
+        info.revenue = 0.002;
+        AdMediation::OnRewardedRevenuePaid().Raise(ads->rvAdUnitId, info);
+        EXPECT_EQ(Events("ad_impression").size(), 1u);
+        EXPECT_EQ(ads->collectingUntilSend, 0);
+        TearDown();
+    }
+    services::Analytics::SetDependencyStatus(services::DependencyStatus::Available);
 }

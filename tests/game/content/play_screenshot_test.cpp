@@ -13,8 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/data/CarHandling.hpp"
-#include "game/data/KL_PlayerCars.hpp"
+#include "game/data/KL_KorvelProperties.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace fs = std::filesystem;
@@ -95,13 +94,11 @@ class PlayScreenshot : public ::testing::TestWithParam<Shot> {
         return img;
     }
 
-    // The paint of the car a fresh player drives: the catalogue's first car.
+    // The paint of the car a fresh player drives: nothing is painted yet, so the settings' default
+    // body colour.
     static engine::Color PlayerPaint() {
-        auto handling = engine::Resources::Load<CarHandling>("CarHandling");
-        auto* cars = KL_PlayerCars::Instance();
-        if (!handling || !cars || cars->cars.empty()) return engine::Color::Clear();
-        auto it = handling->cars.find(cars->cars[0].playerCar);
-        return it == handling->cars.end() ? engine::Color::Clear() : it->second.bodyColor;
+        auto* props = KL_KorvelProperties::Instance();
+        return props ? props->_defaultBodyColor : engine::Color::Clear();
     }
 
     static inline testsupport::VirtualDisplay display_;

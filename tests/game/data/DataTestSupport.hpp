@@ -51,6 +51,7 @@ class DataTest : public ::testing::Test {
     void TearDown() override {
         engine::Runtime::Reset();
         KL_Time::SetClock(nullptr);
+        KL_Time::SetClockOffset(0);
         prefs::PlayerPrefs::Close();
         engine::Resources::SetAssetsDir(TR_SOURCE_DIR "/assets");
         UnloadGameAssets();

@@ -25,6 +25,9 @@ TEST_F(AssetsTest, SettingsAreCompleteAndEveryClipIsDefined) {
     EXPECT_FALSE(p->_1MMoneyForTesting);
     EXPECT_FALSE(p->_freeAds);
     EXPECT_GT(p->_minimumSpeedForHighSpeed, p->_minimumSpeedForGainScore);
+    // The shipped thresholds are the classes' own defaults.
+    EXPECT_EQ(p->_minimumSpeedForGainScore, 80);
+    EXPECT_EQ(p->_minimumSpeedForHighSpeed, 100);
     EXPECT_GT(p->_totalDistanceMoneyMP, 0);
     EXPECT_FALSE(p->explosionEffect.empty());
     EXPECT_FALSE(p->mainMenuClips.empty());

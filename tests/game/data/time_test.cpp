@@ -1,5 +1,8 @@
 // The time service: start stamps, the signature format, day counts and damaged signatures.
+#include <stdlib.h>
+
 #include <climits>
+#include <string>
 
 #include "game/data/KL_Time.hpp"
 #include "tests/game/data/DataTestSupport.hpp"
@@ -140,6 +143,57 @@ TEST_F(TimeTest, ExtremeTickArgumentsDoNotOverflow) {
     EXPECT_GT(t->GetPassedNetoDays(INT64_MIN), 0);
     EXPECT_LT(t->GetPassedNetoDays(INT64_MAX), 0);
     EXPECT_EQ(t->GetPassedNetoDays(KL_Time::TicksFromUtc(2024, 6, 9)), 1);
+}
+
+TEST_F(TimeTest, ClockOffsetMovesEveryClockAndComesFromTheEnvironment) {
+    constexpr int64_t kHour = 3600 * KL_Time::kTicksPerSecond;
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t ticks;
+    } cases[] = {
+        {"1d", true, KL_Time::kTicksPerDay},
+        {"-36h", true, -36 * kHour},
+        {"+90m", true, 90 * 60 * KL_Time::kTicksPerSecond},
+        {"45", true, 45 * KL_Time::kTicksPerSecond},
+        {"0s", true, 0},
+        {"", false, 0},
+        {"d", false, 0},
+        {"-", false, 0},
+        {"1.5d", false, 0},
+        {"1 d", false, 0},
+        {"1w", false, 0},
+        {"999999999999d", false, 0},
+    };
+    for (const Case& c : cases) {
+        auto parsed = KL_Time::ParseClockOffset(c.text);
+        EXPECT_EQ(parsed.has_value(), c.ok) << c.text;
+        if (c.ok && parsed) {
+            EXPECT_EQ(*parsed, c.ticks) << c.text;
+        }
+    }
+
+    SetNow(KL_Time::TicksFromUtc(2027, 3, 10, 23, 59));
+    KL_Time* t = KL_Time::Instance();
+    t->SetTimeSignature("daily_reward");
+    ::setenv(KL_Time::kClockOffsetVariable, "2m", 1);
+    std::string error;
+    EXPECT_TRUE(KL_Time::ApplyClockOffsetFromEnvironment(&error)) << error;
+    EXPECT_EQ(t->GetCurrentSystemTime(), KL_Time::TicksFromUtc(2027, 3, 11, 0, 1));
+    EXPECT_EQ(t->GetPassedNetoDays("daily_reward"), 1);
+    // A bad value changes nothing and says what is wrong.
+    ::setenv(KL_Time::kClockOffsetVariable, "tomorrow", 1);
+    EXPECT_FALSE(KL_Time::ApplyClockOffsetFromEnvironment(&error));
+    EXPECT_NE(error.find("TRAFFIC_RACER_CLOCK_OFFSET"), std::string::npos);
+    EXPECT_EQ(KL_Time::ClockOffset(), 2 * 60 * KL_Time::kTicksPerSecond);
+    ::unsetenv(KL_Time::kClockOffsetVariable);
+    EXPECT_TRUE(KL_Time::ApplyClockOffsetFromEnvironment(&error));
+    // The clock never leaves the calendar.
+    KL_Time::SetClockOffset(-now_ - KL_Time::kTicksPerDay);
+    EXPECT_EQ(t->GetCurrentSystemTime(), 0);
+    KL_Time::SetClockOffset(INT64_MAX);
+    EXPECT_EQ(t->GetCurrentSystemTime(), KL_Time::kMaxTicks);
+    KL_Time::SetClockOffset(0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/UI.hpp"
 
 using engine::Runtime;
 using engine::SceneManager;
@@ -189,7 +190,7 @@ TEST_F(LoadingTest, TheRealGameStartsAtTheLoadingSceneAndTheTutorialCarExists) {
     EXPECT_GT(cars->cars.size(), static_cast<size_t>(KL_Loading::kTutorialCarIndex));
 }
 
-TEST_F(LoadingTest, SecondStartReachesTheMenuWhosePlayButtonStartsTheDayRace) {
+TEST_F(LoadingTest, SecondStartReachesTheMenuWhoseRaceButtonsStartARace) {
     SceneManager::ClearRegistry();
     content::RegisterAll();
     input::Input::Initialize();
@@ -197,12 +198,12 @@ TEST_F(LoadingTest, SecondStartReachesTheMenuWhosePlayButtonStartsTheDayRace) {
     SceneManager::LoadScene(0);
     ASSERT_GT(RunUntilLoaded(), 0);
     EXPECT_EQ(SceneManager::activeName(), "Main Menu");
-    engine::GameObject* play = Runtime::Find("PlayButton");
-    ASSERT_NE(play, nullptr);
-    ASSERT_NE(play->GetComponent<ui::Button>(), nullptr);
-    play->GetComponent<ui::Button>()->Press();
-    Runtime::RunFrames(2);
-    EXPECT_EQ(SceneManager::activeName(), "Race Day");
+    // A new player's menu opens on the first car's unlock popup, then car selection.
+    ASSERT_TRUE(ui::UI::ClickObject("UnlockContinueButton"));
+    ASSERT_TRUE(ui::UI::ClickObject("RaceButton"));
+    ASSERT_TRUE(ui::UI::ClickObject("LevelRaceButton"));
+    for (int i = 0; i < 30 && SceneManager::activeName() == "Main Menu"; ++i) Runtime::RunFrames(1);
+    EXPECT_NE(SceneManager::activeName().find("Race "), std::string::npos) << SceneManager::activeName();
     Runtime::Reset();
     input::Input::Shutdown();
 }

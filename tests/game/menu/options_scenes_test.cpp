@@ -54,6 +54,7 @@ TEST_F(OptionsScenesTest, RacePausePanelPausesAndResumes) {
 }
 
 TEST_F(OptionsScenesTest, MenuOptionsButtonOpensThePanel) {
+    prefs::PlayerPrefs::SetInt("unlock_level_handled", 99);  // no popup first
     engine::SceneManager::LoadScene("Main Menu");
     Runtime::RunFrames(2);
     EXPECT_EQ(Runtime::Find("Options Panel"), nullptr);

@@ -239,7 +239,8 @@ TEST_F(NearMiss, SideCarsAreForgottenAtACrashAndARevive) {
     Crash(5000);
     EXPECT_TRUE(p->crashed);
     EXPECT_TRUE(p->currentTrafficCarNameLeft.empty());
-    EXPECT_EQ(p->speed, 0.0f);
+    // The record keeps the last speed for the HUD, the dial and the summary.
+    EXPECT_EQ(p->speed, 120.0f);
 
     // Revived with a stale name and speed: the first physics step sees no car and counts nothing.
     p->currentTrafficCarNameLeft = "Traffic Car";
@@ -248,7 +249,7 @@ TEST_F(NearMiss, SideCarsAreForgottenAtACrashAndARevive) {
     p->Revive();
     scene.gph->gameStarted = true;
     EXPECT_TRUE(p->currentTrafficCarNameLeft.empty());
-    EXPECT_EQ(p->speed, 0.0f);
+    EXPECT_EQ(p->speed, 150.0f);
     Steps(2);
     EXPECT_EQ(p->nearMisses, 0);
 }

@@ -91,7 +91,7 @@ TEST_F(CarTest, LaneChangeRefusalsAndACompleteChange) {
     EXPECT_EQ(car->signalsOn, Signals::Off);
     EXPECT_TRUE(w.pool()->lines[1].currentCarsInLine.empty());
     EXPECT_EQ(w.pool()->lines[2].currentCarsInLine.size(), 1u);
-    EXPECT_GE(car->transform().position().x, 1.75f - 0.75f);
+    EXPECT_GE(car->transform().position().x, content::kLaneX[2] - 0.75f);
 }
 
 TEST_F(CarTest, TwoWayNeverStartsAChange) {

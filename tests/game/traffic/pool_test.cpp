@@ -141,21 +141,26 @@ TEST_F(PoolTest, RecycleBoundsAndCarsChangingLanesStay) {
     engine::Runtime::Frame(kFrame);
     auto* pool = w.pool();
     KL_TrafficCar* car = pool->_trafficCars[0].Get();
+    // A car in mid change is left alone even when it is slow or stopped, until it has fallen a
+    // whole recycle distance behind (it would never finish the change then).
     struct Case {
         float offset;
         bool changing;
+        float speed;
         bool placedAgain;
-    } cases[] = {{-19.9f, false, false}, {-20.5f, false, true},  {599, false, false},
-                 {601, false, true},     {-50, true, false},     {700, true, false}};
+    } cases[] = {{-19.9f, false, 20, false}, {-20.5f, false, 20, true}, {599, false, 20, false},
+                 {601, false, 20, true},     {-50, true, 20, false},    {700, true, 20, false},
+                 {-50, true, 0.2f, false},   {-50, true, 0, false},     {-601, true, 20, true}};
     for (auto& c : cases) {
         car->crashed = false;
+        car->currentSpeed = c.speed;
         car->changingLines = c.changing ? Lines::Right : Lines::Straight;
         Vector3 p{content::kLaneX[car->currentLine], 0, 100 + c.offset};
         car->transform().SetPosition(p);
         car->rigid->SetPosition(p);
         pool->AnimateTraffic(false);
         float z = car->transform().position().z;
-        EXPECT_EQ(std::fabs(z - p.z) > 1e-3f, c.placedAgain) << c.offset;
+        EXPECT_EQ(std::fabs(z - p.z) > 1e-3f, c.placedAgain) << c.offset << " at " << c.speed << " m/s";
     }
     // A car that crashed in mid change is placed again all the same, booked in one lane only.
     car->crashed = true;
@@ -181,8 +186,8 @@ TEST_F(PoolTest, SpacingFactorSlowsThenRestoresOnAlternateFrames) {
     for (auto& c : cases) {
         pool->lines[2].currentCarsInLine = {a, b};
         a->currentLine = b->currentLine = 2;
-        a->transform().SetPosition({1.75f, 0, 300});
-        b->transform().SetPosition({1.75f, 0, 300 + c.gap});
+        a->transform().SetPosition({content::kLaneX[2], 0, 300});
+        b->transform().SetPosition({content::kLaneX[2], 0, 300 + c.gap});
         a->predefinedMaxSpeed = a->targetSpeed = 25;
         b->targetSpeed = 20;
         b->currentSpeed = 18;
@@ -211,9 +216,9 @@ TEST_F(PoolTest, ChangeLineAcceptsOnlyRoomOfMinSpaceCar) {
                  {100, 200, 50, true, 0},  {100, 200, 260, true, 2},   {100, 180, 140, true, 1}};
     for (auto& c : cases) {
         pool->lines[3].currentCarsInLine = {c0, c1};
-        c0->transform().SetPosition({5.25f, 0, c.z0});
-        c1->transform().SetPosition({5.25f, 0, c.z1});
-        m->transform().SetPosition({1.75f, 0, c.carZ});
+        c0->transform().SetPosition({content::kLaneX[3], 0, c.z0});
+        c1->transform().SetPosition({content::kLaneX[3], 0, c.z1});
+        m->transform().SetPosition({content::kLaneX[2], 0, c.carZ});
         EXPECT_EQ(pool->changeLine(m, 3), c.ok) << c.carZ;
         auto& l = pool->lines[3].currentCarsInLine;
         if (c.ok) {
@@ -227,7 +232,7 @@ TEST_F(PoolTest, ChangeLineAcceptsOnlyRoomOfMinSpaceCar) {
     EXPECT_TRUE(pool->changeLine(m, 3));
     w.race.gph->mode = KL_GamePlayHandler::Mode::TwoWay;
     pool->lines[3].currentCarsInLine = {c0};
-    c0->transform().SetPosition({5.25f, 0, 900});
+    c0->transform().SetPosition({content::kLaneX[3], 0, 900});
     EXPECT_FALSE(pool->changeLine(m, 3));
     pool->lines[3].currentCarsInLine.clear();
     EXPECT_TRUE(pool->changeLine(m, 3));

@@ -1,0 +1,261 @@
+// The menu's offer panels: daily reward, car rental, underpowered car and the unlock popup. Each
+// panel object gets its offer component here, so the menu controller finds it on the panel.
+#include <string>
+
+#include "game/content/MenuPanels.hpp"
+#include "game/data/KL_PlayerCars.hpp"
+#include "game/menu/KL_MainMenuHandler.hpp"
+#include "game/offers/CarPicture.hpp"
+#include "game/offers/KL_UICarRental.hpp"
+#include "game/offers/KL_UIDaily.hpp"
+#include "game/offers/KL_UIUnderpowered.hpp"
+#include "game/offers/KL_UIUnlocked.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+
+namespace content {
+namespace {
+
+constexpr Color kTileColor{0.2f, 0.24f, 0.34f, 1};
+constexpr Color kShade{0.02f, 0.03f, 0.06f, 0.72f};
+constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
+constexpr Color kNitroBlue{0.25f, 0.7f, 1.0f, 1};
+constexpr int kDayCar = 6;
+constexpr int kDailyCoins[] = {0, 10000, 15000, 20000, 25000};
+
+// Back to car selection, the panel every offer returns to; without a menu the panel just closes.
+std::function<void()> BackToCarSelection(const MenuPanels& panels, const Ref<GameObject>& panel) {
+    return [menu = panels.controller, target = panels.carSelectionMenu, panel] {
+        if (menu)
+            menu->EnableMenu(target.Get());
+        else if (panel)
+            panel->SetActive(false);
+    };
+}
+
+const KL_PlayerCars::Cars* CatalogueCar(int index) {
+    auto* catalogue = KL_PlayerCars::Instance();
+    if (!catalogue || index < 0 || index >= static_cast<int>(catalogue->cars.size())) return nullptr;
+    return &catalogue->cars[index];
+}
+
+// A side view of a car: the picture is the body, with a cabin, windows and wheels drawn over it.
+ui::Image* CarSideView(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
+    auto* rect = MenuPlace(parent, name, position, size);
+    GameObject* go = rect->gameObject();
+    auto* picture = MenuFill(go, kMenuGrey, ui::Sprite::Rounded(14));
+    MenuFill(MenuPlace(go, "Cabin", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.5f, size.y * 0.6f})
+                 ->gameObject(),
+             Color(0, 0, 0, 0.25f), ui::Sprite::Rounded(12));
+    MenuFill(MenuPlace(go, "Window", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.42f, size.y * 0.4f})
+                 ->gameObject(),
+             Color(0.6f, 0.8f, 0.95f, 0.9f), ui::Sprite::Rounded(8));
+    for (float x : {-0.3f, 0.3f})
+        MenuFill(MenuPlace(go, "Wheel", {size.x * x, -size.y * 0.45f}, {size.y * 0.7f, size.y * 0.7f})
+                     ->gameObject(),
+                 Color(0.05f, 0.05f, 0.06f, 1), ui::Sprite::Circle());
+    return picture;
+}
+
+ui::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vector2 position,
+               Vector2 size, float fontSize, Color color = Color::White()) {
+    auto* label = MenuLabel(MenuPlace(parent, name, position, size)->gameObject(), text, fontSize, color);
+    label->wrap = true;
+    return label;
+}
+
+// The rent offer: the offered car, a ring that empties in five seconds, and the video button.
+void BuildCarRental(const MenuPanels& panels) {
+    GameObject* panel = panels.carRentalMenu.Get();
+    if (!panel) return;
+    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    GameObject* frame = MenuFrame(panel, "Rent Frame", {820, 540}, "RENT A CAR");
+    auto* rental = panel->AddComponent<KL_UICarRental>();
+
+    Line(frame, "Rent Offer Text", "Drive it for 3 races: watch one video!", {0, 150}, {700, 40}, 26,
+         kMenuPaleText);
+    if (auto* catalogue = KL_PlayerCars::Instance()) {
+        for (int i = 0; i < static_cast<int>(catalogue->cars.size()); ++i) {
+            const auto& car = catalogue->cars[i];
+            if (!car.canBeRented) continue;
+            auto* show = MenuPlace(frame, "Rent Car " + car.playerCar, {-80, 10}, {420, 220});
+            GameObject* go = show->gameObject();
+            offers::PaintCarPicture(*CarSideView(go, "Car Picture", {0, 30}, {300, 90}), car);
+            Line(go, "Car Name", car.vehicleName, {0, -70}, {420, 50}, 36);
+            go->SetActive(false);
+            rental->carIndecies.push_back(i);
+            rental->cars.push_back(go);
+        }
+    }
+
+    // The countdown: a full ring that empties clockwise from the top, the whole seconds inside.
+    auto* ring = MenuPlace(frame, "Timer", {250, 20}, {150, 150});
+    MenuFill(ring->gameObject(), Color(1, 1, 1, 0.12f), ui::Sprite::Circle());
+    auto* fill = MenuFill(MenuPlace(ring->gameObject(), "Timer Ring", {0, 0}, {150, 150})->gameObject(),
+                          kMenuOrange, ui::Sprite::Circle());
+    fill->type = ui::Image::Type::Filled;
+    fill->fillMethod = ui::Image::FillMethod::Radial360;
+    fill->fillOrigin = 2;
+    fill->fillClockwise = true;
+    MenuFill(MenuPlace(ring->gameObject(), "Timer Hole", {0, 0}, {112, 112})->gameObject(), kMenuPanelColor,
+             ui::Sprite::Circle());
+    rental->timerImg = fill;
+    rental->timerText =
+        MenuLabel(MenuPlace(ring->gameObject(), "Timer Text", {0, 0}, {100, 100})->gameObject(),
+                  std::to_string(KL_UICarRental::OFFER_TIME), 56);
+
+    MenuButton(frame, "RentClaimButton", "WATCH VIDEO", {110, -195}, {340, 80}, kMenuGreen,
+               [ref = Ref<KL_UICarRental>(rental)] {
+                   if (ref) ref->Claim();
+               });
+    MenuButton(frame, "RentCloseButton", "NO THANKS", {-240, -195}, {240, 80}, kMenuGrey,
+               BackToCarSelection(panels, panel));
+}
+
+// The five-day reward: a start tile and one tile per day, claimed, on offer or locked.
+void BuildDailyReward(const MenuPanels& panels) {
+    GameObject* panel = panels.dailyReward.Get();
+    if (!panel) return;
+    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    GameObject* frame = MenuFrame(panel, "Daily Frame", {1180, 560}, "DAILY REWARD");
+    auto* daily = panel->AddComponent<KL_UIDaily>();
+    daily->currentSprite = ui::Sprite::Rounded(30);
+    daily->currentSprite.name = "Tile On Offer";
+    Line(frame, "Daily Text", "Come back every day: day 5 gives a car!", {0, 170}, {1000, 40}, 26,
+         kMenuPaleText);
+
+    const float width = 170, gap = 18;
+    for (int day = 0; day <= 5; ++day) {
+        const float x = (day - 2.5f) * (width + gap);
+        auto* rect = MenuPlace(frame, day == 0 ? "Daily Start" : "Daily Day " + std::to_string(day), {x, 0},
+                               {width, 250});
+        GameObject* tile = rect->gameObject();
+        auto* face = MenuFill(tile, kTileColor, ui::Sprite::Rounded(12));
+        face->sprite.name = "Tile";
+        if (day == 0) {
+            Line(tile, "Day", "START", {0, 80}, {width, 40}, 28);
+        } else {
+            Line(tile, "Day", "DAY " + std::to_string(day), {0, 90}, {width, 40}, 28);
+        }
+        if (day >= 1 && day <= 4) {
+            MenuFill(MenuPlace(tile, "Coin", {0, 10}, {70, 70})->gameObject(), kGold, ui::Sprite::Circle());
+            Line(tile, "Coins", std::to_string(kDailyCoins[day]), {0, -50}, {width, 40}, 30, kGold);
+        } else if (day == 5) {
+            if (const auto* car = CatalogueCar(kDayCar)) {
+                offers::PaintCarPicture(*CarSideView(tile, "Car Picture", {0, 20}, {130, 40}), *car);
+                Line(tile, "Car Name", car->vehicleName, {0, -50}, {width - 10, 60}, 22, kGold);
+            }
+        }
+        // Over the tile: claimed days get a tick, days still to come a lock; the scene shows every
+        // tile locked until the panel opens.
+        auto* container = MenuPlace(tile, "Container Claim", {0, 0}, {width, 250});
+        MenuFill(container->gameObject(), kShade, ui::Sprite::Rounded(12));
+        auto* lock = MenuPlace(container->gameObject(), "Icon Lock", {0, -100}, {width, 40});
+        MenuLabel(lock->gameObject(), "LOCKED", 24, kMenuPaleText);
+        auto* claimed = MenuPlace(container->gameObject(), "Icon Claimed", {0, -100}, {width, 40});
+        MenuLabel(claimed->gameObject(), "CLAIMED", 24, kMenuGreen);
+        claimed->gameObject()->SetActive(false);
+        daily->items.push_back(tile);
+    }
+
+    auto close = BackToCarSelection(panels, panel);
+    MenuButton(frame, "DailyClaimButton", "CLAIM", {0, -210}, {320, 80}, kMenuGreen,
+               [ref = Ref<KL_UIDaily>(daily), close] {
+                   if (ref) ref->claim();
+                   close();
+               });
+    MenuButton(frame, "DailyCloseButton", "LATER", {420, -210}, {200, 70}, kMenuGrey, close);
+}
+
+// What a reached level unlocked: a car, two nitro charges or the endless mode.
+void BuildUnlockPopup(const MenuPanels& panels) {
+    GameObject* panel = panels.unlockPopup.Get();
+    if (!panel) return;
+    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    GameObject* frame = MenuFrame(panel, "Unlock Frame", {820, 540}, "UNLOCKED!");
+    auto* popup = panel->AddComponent<KL_UIUnlocked>();
+    popup->UnlockName = Line(frame, "Unlock Name", "", {0, 150}, {760, 60}, 40, kMenuOrange);
+
+    auto* carGroup = MenuPlace(frame, "Car Unlock", {0, 20}, {600, 180});
+    CarSideView(carGroup->gameObject(), "car", {0, 10}, {360, 110});
+    popup->CarUnlock = carGroup->gameObject();
+
+    auto* nitroGroup = MenuPlace(frame, "Nitro Unlock", {0, 20}, {600, 180});
+    for (float x : {-70.0f, 70.0f}) {
+        auto* bottle = MenuPlace(nitroGroup->gameObject(), "NOS", {x, 0}, {90, 160});
+        MenuFill(bottle->gameObject(), kNitroBlue, ui::Sprite::Rounded(30));
+        MenuCaption(bottle->gameObject(), "NOS", 28);
+    }
+    popup->NitroUnlock = nitroGroup->gameObject();
+
+    auto* endlessGroup = MenuPlace(frame, "Endless Unlock", {0, 20}, {600, 180});
+    MenuFill(MenuPlace(endlessGroup->gameObject(), "Road", {0, 0}, {520, 110})->gameObject(),
+             Color(0.16f, 0.17f, 0.2f, 1), ui::Sprite::Rounded(10));
+    MenuLabel(MenuPlace(endlessGroup->gameObject(), "Endless", {0, 0}, {520, 110})->gameObject(), "ENDLESS",
+              52, kGold);
+    popup->EndlessUnlock = endlessGroup->gameObject();
+    for (GameObject* group : {carGroup->gameObject(), nitroGroup->gameObject(), endlessGroup->gameObject()})
+        group->SetActive(false);
+
+    popup->PriceDescription = Line(frame, "Unlock Description", "", {0, -110}, {760, 50}, 28, kMenuPaleText);
+    MenuButton(frame, "UnlockContinueButton", "CONTINUE", {0, -195}, {320, 80}, kMenuGreen,
+               BackToCarSelection(panels, panel));
+}
+
+// A car too weak for the level: three helps for a video, each starting the race.
+void BuildUnderpowered(const MenuPanels& panels) {
+    GameObject* panel = panels.underPoweredMenu.Get();
+    if (!panel) return;
+    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    GameObject* frame = MenuFrame(panel, "Underpowered Frame", {1080, 560}, "CAR TOO WEAK");
+    auto* offers = panel->AddComponent<KL_UIUnderpowered>();
+    Line(frame, "Underpowered Text",
+         "This car is not strong enough for this level. Watch a video for some help:", {0, 160}, {980, 70},
+         26, kMenuPaleText);
+
+    struct Offer {
+        const char* name;
+        const char* title;
+        const char* detail;
+        Color color;
+        void (KL_UIUnderpowered::*action)();
+    };
+    const Offer list[] = {
+        {"UnderpoweredExtraTimeButton", "+30 SEC", "more time for the race", kMenuBlue,
+         &KL_UIUnderpowered::ExtraTime},
+        {"UnderpoweredNitroButton", "2 NOS", "two nitro charges", kNitroBlue, &KL_UIUnderpowered::AddNOS},
+        {"UnderpoweredRentButton", "FASTER CAR", "one race in a stronger car", kMenuOrange,
+         &KL_UIUnderpowered::RentCar},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Offer& o = list[i];
+        auto* button = MenuButton(frame, o.name, "", {(i - 1) * 330.0f, 0}, {300, 220}, o.color,
+                                  [ref = Ref<KL_UIUnderpowered>(offers), action = o.action] {
+                                      if (auto* self = ref.Get()) (self->*action)();
+                                  });
+        GameObject* go = button->gameObject();
+        Line(go, "Title", o.title, {0, 50}, {280, 60}, 40);
+        Line(go, "Detail", o.detail, {0, -10}, {280, 50}, 22);
+        Line(go, "Video", "WATCH VIDEO", {0, -75}, {280, 40}, 22, Color(1, 1, 1, 0.85f));
+    }
+    MenuButton(frame, "UnderpoweredCloseButton", "BACK", {0, -205}, {240, 70}, kMenuGrey,
+               BackToCarSelection(panels, panel));
+}
+
+}  // namespace
+
+void BuildMenuOfferPanels(const MenuPanels& panels) {
+    BuildDailyReward(panels);
+    BuildCarRental(panels);
+    BuildUnderpowered(panels);
+    BuildUnlockPopup(panels);
+}
+
+}  // namespace content

@@ -1,0 +1,80 @@
+#pragma once
+// What the menu scene hands to the code that fills its panels: the canvas, the controller and the
+// panel objects (each a full-screen object under the menu canvas, inactive until the controller's
+// EnableMenu switches it on), plus the small builders every menu panel is drawn with, so the
+// panels look alike.
+#include <functional>
+#include <string>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/ui/Sprite.hpp"
+
+class KL_MainMenuHandler;
+
+namespace ui {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace ui
+
+namespace content {
+
+struct MenuPanels {
+    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<KL_MainMenuHandler> controller;
+    // The panels the offers fill: daily reward (KL_UIDaily), car rental (KL_UICarRental),
+    // underpowered car (KL_UIUnderpowered) and the unlock popup (KL_UIUnlocked). Each builder adds
+    // its component to the panel object itself, so the controller finds it there.
+    engine::Ref<engine::GameObject> dailyReward;
+    engine::Ref<engine::GameObject> carRentalMenu;
+    engine::Ref<engine::GameObject> underPoweredMenu;
+    engine::Ref<engine::GameObject> unlockPopup;
+    // The garage panel (KL_ModHandler and its buttons), and car selection, where its back button
+    // and the offers return to (controller->EnableMenu(carSelectionMenu)).
+    engine::Ref<engine::GameObject> modsSelectionMenu;
+    engine::Ref<engine::GameObject> carSelectionMenu;
+};
+
+// Colours of the menu.
+inline constexpr engine::Color kMenuPanelColor{0.06f, 0.08f, 0.13f, 0.94f};
+inline constexpr engine::Color kMenuOrange{1.0f, 0.62f, 0.08f, 1};
+inline constexpr engine::Color kMenuBlue{0.16f, 0.45f, 0.95f, 1};
+inline constexpr engine::Color kMenuGreen{0.2f, 0.75f, 0.3f, 1};
+inline constexpr engine::Color kMenuGrey{0.28f, 0.31f, 0.38f, 1};
+inline constexpr engine::Color kMenuRed{0.85f, 0.2f, 0.2f, 1};
+inline constexpr engine::Color kMenuPaleText{0.78f, 0.82f, 0.9f, 1};
+
+// A UI object under `parent`, placed by anchors, anchored position and size.
+ui::RectTransform* MenuPlace(engine::GameObject* parent, const std::string& name, engine::Vector2 anchorMin,
+                             engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 size);
+// A centred UI object (anchors at the parent's centre).
+ui::RectTransform* MenuPlace(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
+                             engine::Vector2 size);
+// A coloured face on the object; it lets clicks through unless `raycastTarget`.
+ui::Image* MenuFill(engine::GameObject* go, engine::Color color, ui::Sprite sprite = ui::Sprite::Rounded(16),
+                    bool raycastTarget = false);
+// A label on the object itself, centred, bold, no wrapping.
+ui::Text* MenuLabel(engine::GameObject* go, const std::string& text, float size,
+                    engine::Color color = engine::Color::White());
+// A child "Text" label stretched over the parent.
+ui::Text* MenuCaption(engine::GameObject* parent, const std::string& text, float size,
+                      engine::Color color = engine::Color::White());
+// A centred button named `name` with its caption (the button's first text label), its click
+// sound and the action; the action runs on every click.
+ui::Button* MenuButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                       engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                       std::function<void()> onClick = {});
+// A framed box with a title at the top, centred in the parent: a panel's visible body.
+engine::GameObject* MenuFrame(engine::GameObject* parent, const std::string& name, engine::Vector2 size,
+                              const std::string& title);
+
+// The strip's picture of a catalogue car (by its template name), drawn once the window is up.
+std::string CarPictureName(const std::string& playerCar);
+
+// Fill the panels: the offers (daily reward, rental, underpowered, unlock popup) and the garage.
+// The menu scene calls both once its panels exist.
+void BuildMenuOfferPanels(const MenuPanels& panels);
+void BuildMenuModsPanel(const MenuPanels& panels);
+
+}  // namespace content

@@ -1,0 +1,113 @@
+#include "game/offers/KL_UIDaily.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "game/data/KL_API.hpp"
+#include "game/data/KL_Time.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/ui/Image.hpp"
+
+using prefs::PlayerPrefs;
+
+namespace {
+const std::string kPriceIndex(KL_UIDaily::PRICE_INDEX);
+const std::string kCompleted(KL_UIDaily::COMPLETED_FEATURE);
+constexpr int kLastDay = 5;
+constexpr int kDayCar = 6;
+
+void RestartStreak(KL_Time* time) {
+    PlayerPrefs::SetInt(kPriceIndex, 0);
+    time->SetTimeSignature(KL_UIDaily::DAILY_REWARD_TIME);
+}
+
+// A reward waits when the streak has a stamp from yesterday (calendar days, UTC), the feature is
+// not over and the last claimed day is one that can be followed.
+bool RewardWaiting(KL_Time* time) {
+    if (PlayerPrefs::HasKey(kCompleted)) return false;
+    if (!time->HasTimeSignature(KL_UIDaily::DAILY_REWARD_TIME)) return false;
+    if (PlayerPrefs::GetInt(kPriceIndex, 0) >= kLastDay) return false;
+    return time->GetPassedNetoDays(KL_UIDaily::DAILY_REWARD_TIME) == 1;
+}
+}  // namespace
+
+bool KL_UIDaily::CalcWaitingForClaim() {
+    if (PlayerPrefs::HasKey(kCompleted)) return false;
+    KL_Time* time = KL_Time::Instance();
+    // A stamp that is not a stored time (bad text, out of range) counts as no stamp. A last day of
+    // 5 or more without the feature's end means the end was never written: the streak restarts
+    // rather than handing out the car without five claims.
+    if (time->HasTimeSignature(DAILY_REWARD_TIME) && PlayerPrefs::GetInt(kPriceIndex, 0) < kLastDay) {
+        const int days = time->GetPassedNetoDays(DAILY_REWARD_TIME);
+        if (days == 0) return false;
+        if (days == 1) return true;
+        if (days >= 2) {
+            RestartStreak(time);
+            return false;
+        }
+        // A clock set back before the stamp's day restarts the streak too.
+    }
+    RestartStreak(time);
+    return false;
+}
+
+KL_UIDaily* KL_UIDaily::Instance() {
+    if (!instance) instance = engine::FindObjectOfType<KL_UIDaily>();
+    return instance.Get();
+}
+
+void KL_UIDaily::OnEnable() {
+    claimedThisOpening_ = false;
+    currentIdx = PlayerPrefs::GetInt(kPriceIndex, 0) + 1;
+    const int last = std::min<long long>(currentIdx, static_cast<long long>(items.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        engine::GameObject* tile = items[i].Get();
+        if (!tile) continue;
+        engine::Transform& t = tile->transform();
+        engine::Transform* container = t.Find("Container Claim");
+        engine::Transform* lock = t.Find("Container Claim/Icon Lock");
+        engine::Transform* claimed = t.Find("Container Claim/Icon Claimed");
+        auto* picture = tile->GetComponent<ui::Image>();
+        const bool done = i < currentIdx;
+        if (container) container->gameObject()->SetActive(done);
+        if (lock) lock->gameObject()->SetActive(false);
+        if (claimed) claimed->gameObject()->SetActive(done);
+        if (picture) {
+            if (done)
+                picture->overrideSprite.reset();
+            else
+                picture->overrideSprite = currentSprite;
+        }
+    }
+}
+
+void KL_UIDaily::claim() {
+    // One claim per opening, and only while a reward really waits: a second press, or a panel
+    // opened without one, grants nothing.
+    if (claimedThisOpening_) return;
+    KL_Time* time = KL_Time::Instance();
+    if (!RewardWaiting(time)) return;
+    claimedThisOpening_ = true;
+    PlayerPrefs::SetInt(kPriceIndex, currentIdx);
+    time->SetTimeSignature(DAILY_REWARD_TIME);
+    switch (currentIdx) {
+        case 1:
+            KL_API::AddCurrency(10000);
+            break;
+        case 2:
+            KL_API::AddCurrency(15000);
+            break;
+        case 3:
+            KL_API::AddCurrency(20000);
+            break;
+        case 4:
+            KL_API::AddCurrency(25000);
+            break;
+        case kLastDay:
+            PlayerPrefs::SetInt(kCompleted, 1);
+            KL_API::UnlockVehice(kDayCar);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The five-day daily reward: on five calendar days in a row the player claims coins (days 1 to 4)
+// and then a car (day 5), after which the feature is over. A day without a claim restarts it.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/ui/Sprite.hpp"
+
+class KL_UIDaily : public engine::Component {
+  public:
+    // Time signature of the last claim or of the streak's start.
+    static constexpr std::string_view DAILY_REWARD_TIME = "daily_reward";
+    // The last claimed day, 0 (none yet) to 5.
+    static constexpr std::string_view PRICE_INDEX = "price_index";
+    // Present once day 5 has been claimed.
+    static constexpr std::string_view COMPLETED_FEATURE = "completed_feature";
+    static inline engine::Ref<KL_UIDaily> instance;
+
+    // The day tiles: tile d shows day d (0 to 5).
+    std::vector<engine::Ref<engine::GameObject>> items;
+    // Marks the tile of the day on offer.
+    ui::Sprite currentSprite;
+    // The day on offer, 1 to 5.
+    int currentIdx = 0;
+
+    // Whether a reward is waiting today; also starts the streak, or restarts it after a gap.
+    static bool CalcWaitingForClaim();
+    static KL_UIDaily* Instance();
+
+    void claim();
+
+    void OnEnable() override;
+
+  private:
+    // One claim per opening of the panel.
+    bool claimedThisOpening_ = false;
+};
