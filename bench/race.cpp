@@ -2,8 +2,9 @@
 //   - start to the first race frame: the real executable, `--headless --scene "Race Day" --frames 1`
 //     (a process per run, so loading the program counts too);
 //   - 180 s of game time of level races in this process, the way the headless app runs them
-//     (content registered, presentation started without a window, frames of 1/60 s), driven by a
-//     held throttle; a race that ends is started again after a second of its results. Prints the
+//     (content registered, presentation started without a window, frames of 1/60 s), driven at top
+//     speed by the tests' lane driver; a race that ends is started again after a second of its
+//     results. Prints the
 //     times real time, the race frame's cost and where it goes, and a digest of the end state so
 //     that runs before and after a change can be compared (same seed, same script).
 //
@@ -32,6 +33,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "tests/support/LaneDriver.hpp"
 
 extern char** environ;
 
@@ -89,6 +91,9 @@ struct RaceRun {
 
 // The headless app's way through a race, in this process: every scene registered, the
 // presentation without a window, the stored level, 1/60 s frames.
+// The longest one-way level of the table: a race at top speed lasts well over a minute.
+constexpr int kLevel = 35;
+
 RaceRun RunRaces(double seconds, int level) {
     RaceRun out;
     const auto t0 = Clock::now();
@@ -105,9 +110,10 @@ RaceRun RunRaces(double seconds, int level) {
     const long long frames = static_cast<long long>(seconds * 60 + 0.5);
     int ended = 0;
     double raceTime = 0;
+    bool attach = false;
     auto start = [&] {
         engine::SceneManager::LoadScene("Race Day");
-        input::Input::InjectKey("Up", true);
+        attach = true;  // once the scene is there
         ++out.races;
         ended = 0;
     };
@@ -120,6 +126,10 @@ RaceRun RunRaces(double seconds, int level) {
         engine::Runtime::Frame(dt);
         if (racing) raceTime += std::chrono::duration<double>(Clock::now() - f0).count(), ++out.raceFrames;
         engine::Runtime::profile = nullptr;
+        if (attach) {
+            testsupport::LaneDriver::Attach();
+            attach = false;
+        }
         if (state == "won" || state == "lost") {
             if (++ended == 60) {
                 nlohmann::json j;
@@ -180,7 +190,7 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Resources::SetAssetsDir(TR_ASSETS_DIR);
     std::vector<RaceRun> results;
-    for (int i = 0; i < runs; ++i) results.push_back(RunRaces(seconds, 0));
+    for (int i = 0; i < runs; ++i) results.push_back(RunRaces(seconds, kLevel));
     std::vector<double> walls;
     for (auto& r : results) walls.push_back(r.wall);
     const double wall = Median(walls);
