@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/content/Content.hpp"
+#include "game/content/CrashEffects.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/OptionsPause.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
@@ -166,6 +167,7 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
 
 void RegisterRaceContent() {
     RegisterPlayerCarTemplates();
+    RegisterCrashEffects();
     // The car package's sounds, steering and knocks, the game's way.
     KL_VehicleHooks::Install();
 
@@ -177,7 +179,7 @@ void RegisterRaceContent() {
         in.brake = std::clamp(Input::GetAxis("Brake"), 0.0f, 1.0f);
         in.steer = std::clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
         in.handbrake = Input::GetButton("Jump") ? 1.0f : 0.0f;
-        in.boost = Input::GetButton("Nitro") ? 1.0f : 0.0f;
+        // No boost straight from the nitro key: it spends a stored charge on the race controls.
         return in;
     };
 
@@ -193,7 +195,10 @@ void RegisterRaceContent() {
     static bool subscribed = false;
     if (!subscribed) {
         subscribed = true;
-        KL_GamePlayHandler::OnPlayerSpawned.Subscribe([](KL_PlayerHandler*) { Outcome().won = false; });
+        KL_GamePlayHandler::OnPlayerSpawned.Subscribe([](KL_PlayerHandler* p) {
+            Outcome().won = false;
+            if (p) AddCrashFeedback(*p->gameObject());
+        });
         KL_GamePlayHandler::OnPlayerWon.Subscribe(
             [](KL_PlayerHandler*, const std::array<int, 4>&) { Outcome().won = true; });
     }

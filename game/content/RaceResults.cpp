@@ -111,7 +111,7 @@ class RaceControlKeys : public engine::Component {
         // The key spends charges only while the race runs; the button is covered by the panels after it.
         auto* gph = KL_GamePlayHandler::Instance();
         if (auto* c = controls.Get(); c && gph && gph->gameStarted && Input::GetButtonDown("Nitro"))
-            c->NOSClick();
+            c->SpendCharge();
     }
 };
 
@@ -191,9 +191,14 @@ void BuildControls(GameObject& canvas) {
     Fill(badge, kOrange, ui::Sprite::Circle())->raycastTarget = false;
     nitro->CurrentNitrosAmount =
         Label(Place(badge->gameObject(), "Count", {0.5f, 0.5f}, {0, 0}, {44, 44}), "0", 24);
-    auto* ad = Place(nitroGo, "WatchAdIcon", {1, 1}, {-10, -10}, {56, 34});
-    Fill(ad, kGreen, ui::Sprite::Rounded(10))->raycastTarget = false;
-    Label(Place(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20);
+    // "+AD" shows while no charge is left: it asks for a video charge.
+    auto* ad = Place(nitroGo, "NitroAdButton", {1, 1}, {-10, -10}, {56, 34});
+    Fill(ad, kGreen, ui::Sprite::Rounded(10));
+    Label(Place(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20)->raycastTarget = false;
+    ad->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe(
+        [ref = engine::Ref<VehicleTouchControls>(controls)] {
+            if (auto* c = ref.Get()) c->NOSClick();
+        });
     nitro->WatchAdIcon = ad->gameObject();
     auto* hand = Place(nitroGo, "Hand", {0.5f, 1}, {0, 50}, {150, 52});
     Fill(hand, kGold, ui::Sprite::Rounded(14))->raycastTarget = false;

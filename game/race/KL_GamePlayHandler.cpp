@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/services/AdMediation.hpp"
 #include "platform/ui/Slider.hpp"
 // The traffic pool and the results panel come with their own work; until then there is nothing
 // to clear or hide at a revive.
@@ -281,7 +282,9 @@ engine::Coroutine KL_GamePlayHandler::WaitAndDo(float time, std::function<void()
 
 void KL_GamePlayHandler::PlayerRevive() {
     auto* ads = KL_AdHandler::Instance();
-    if (!ads || reviveAsked_) return;
+    // Presses while the revive video is on screen change nothing. A video closed early never
+    // answers, so the latch holds only while a video plays: the button works again after it.
+    if (!ads || (reviveAsked_ && services::AdMediation::IsShowingVideo())) return;
     reviveAsked_ = true;
     // The answer may come after the scene is gone, or more than once: it counts once, and only
     // while this controller lives and its car has ended its race.

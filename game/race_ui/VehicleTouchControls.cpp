@@ -45,6 +45,13 @@ void VehicleTouchControls::NOSClick() {
     });
 }
 
+void VehicleTouchControls::SpendCharge() {
+    if (boostInput != 0) return;
+    if (KL_API::GetNOSCount() < 1) return;
+    KL_API::UseNOS();
+    StartBurst();
+}
+
 void VehicleTouchControls::OnNitroVideoResult(bool res) {
     if (!res) return;
     KL_API::AddNOS(1);

@@ -31,6 +31,9 @@ class VehicleTouchControls : public engine::Component {
     float throttleInput = 0, brakeInput = 0, steerInput = 0, handbrakeInput = 0;
 
     void NOSClick();
+    // The keyboard's and pad's nitro: a stored charge starts a burst; with none it does nothing
+    // (a video charge is asked for on screen only).
+    void SpendCharge();
     void OnNitroVideoResult(bool res);
 
     void Update() override;

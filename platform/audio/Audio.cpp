@@ -131,13 +131,34 @@ class Mixer {
             v.curL = v.s.gainL;
             v.curR = v.s.gainR;
         }
-        for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        Master(out, frames);
         std::lock_guard lock(stateMutex_);
         reports_.clear();
         for (const Voice& v : voices_) reports_[v.s.id] = {v.s.generation, v.position, v.done};
     }
 
   private:
+    static constexpr float kMasterGain = Audio::kMasterGain;
+    static constexpr float kCeiling = Audio::kCeiling;
+    void Master(float* out, int frames) {
+        const float release = static_cast<float>(1.0 - std::exp(-1.0 / (0.1 * kRate)));
+        for (int i = 0; i < frames; ++i) {
+            float& l = out[2 * i];
+            float& r = out[2 * i + 1];
+            l *= kMasterGain;
+            r *= kMasterGain;
+            const float peak = std::max(std::fabs(l), std::fabs(r));
+            const float wanted = peak * limiterGain_ > kCeiling ? kCeiling / peak : 1.0f;
+            if (wanted < limiterGain_)
+                limiterGain_ = wanted;
+            else
+                limiterGain_ += (1.0f - limiterGain_) * release;
+            l = std::clamp(l * limiterGain_, -kCeiling, kCeiling);
+            r = std::clamp(r * limiterGain_, -kCeiling, kCeiling);
+        }
+    }
+    float limiterGain_ = 1.0f;
+
     // Keeps the play position of voices that carry on; new or restarted ones start fresh.
     void Reconcile() {
         std::vector<Voice> next;

@@ -14,6 +14,11 @@ class AudioListener;
 class Audio {
   public:
     static constexpr int kMaxVoices = 64;
+    // Headroom for a race with every source playing: the mix is scaled by the master gain, then a
+    // peak limiter pulls the gain down at once when a sample would pass the ceiling (-1 dBFS) and
+    // lets it back up over about a tenth of a second. Nothing reaches full scale, so nothing clips.
+    static constexpr float kMasterGain = 0.7f;
+    static constexpr float kCeiling = 0.89f;
 
     // Registers the frame step (Order 300). Falls back to the null backend, with one log line, when
     // the device cannot open.

@@ -7,9 +7,9 @@
 
 #include "platform/audio/Clips.hpp"
 #include "platform/physics/World.hpp"
-#include "platform/vehicle/VehicleAudio.hpp"
 #include "platform/vehicle/CarLight.hpp"
 #include "platform/vehicle/CarTemplate.hpp"
+#include "platform/vehicle/VehicleAudio.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
 namespace vehicle {
@@ -398,15 +398,18 @@ void CarController::Lights() {
 }
 
 void CarController::Sounds() {
-    // Seven engine layers cross-faded by RPM, on and off the throttle.
+    // Seven engine layers cross-faded by RPM, on and off the throttle: the idle loop only near
+    // idle, the low loop through the lower revs, the high loop from the middle up; off the throttle
+    // the same layers play quieter.
     float r =
         engine::mathf::Clamp01((engineRPM - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM));
     float on = engineRunning ? throttleInput : 0;
     float off = engineRunning ? 1 - throttleInput : 0;
-    float high = engine::mathf::Clamp01((r - 0.5f) * 2), low = engine::mathf::Clamp01(1 - r * 2);
-    float med = engine::mathf::Clamp01(1 - std::fabs(r - 0.5f) * 2);
-    std::array<float, 7> v{high * on,  med * on,  low * on, engineRunning ? (1 - r) * 0.5f : 0,
-                           high * off, med * off, low * off};
+    float idle = engineRunning ? engine::mathf::Clamp01(1 - r * 4) * 0.6f : 0;
+    float low = engine::mathf::Clamp01(1 - std::fabs(r - 0.25f) / 0.3f);
+    float med = engine::mathf::Clamp01(1 - std::fabs(r - 0.55f) / 0.3f);
+    float high = engine::mathf::Clamp01((r - 0.45f) / 0.35f);
+    std::array<float, 7> v{high * on, med * on, low * on, idle, high * off, med * off, low * off};
     float k = engineVolumeHook ? engineVolumeHook(*this) : 1.0f;
     for (size_t i = 0; i < v.size(); ++i) engineSoundVolumes[i] = v[i] == 0 ? 0 : v[i] * k;
 
@@ -416,23 +419,31 @@ void CarController::Sounds() {
         const char* names[] = {"Engine Idle Sound", "Engine Low Sound", "Engine High Sound"};
         for (size_t i = 0; i < engineSources.size(); ++i) {
             audio::AudioClipPtr clip = audio::Clips::Get(clips[i]);
-            engineSources[i] = VehicleAudio::NewAudioSource(gameObject(), names[i], 5, 120, 0, const_cast<audio::AudioClip*>(clip.get()), true,
-                                                            true, false);
+            engineSources[i] =
+                VehicleAudio::NewAudioSource(gameObject(), names[i], 5, 120, 0,
+                                             const_cast<audio::AudioClip*>(clip.get()), true, true, false);
         }
     }
-    // Off-throttle layers are the same loops, quieter; the medium layer is shared by low and high.
+    // The high loop carries the medium layer too; off-throttle layers are the same loops, quieter.
     const auto& e = engineSoundVolumes;
-    const float shared = (e[1] + e[5] * 0.6f) * 0.5f;
-    const float vols[3] = {e[3], e[2] + e[6] * 0.6f + shared, e[0] + e[4] * 0.6f + shared};
-    const float rpm = std::max(engineRPM, minEngineRPM * 0.8f);
+    const float vols[3] = {e[3], e[2] + e[6] * kOffThrottle,
+                           e[0] + e[4] * kOffThrottle + (e[1] + e[5] * kOffThrottle) * 0.8f};
     for (size_t i = 0; i < engineSources.size(); ++i) {
         audio::AudioSource* src = engineSources[i].Get();
         if (!src) continue;
         src->volume = engine::mathf::Clamp01(vols[i]);
-        src->pitch = engine::mathf::Clamp(rpm / kEngineLoopRPM[i], 0.5f, 2.6f);
+        src->pitch = EnginePitch(i);
         if (engineRunning && !src->isPlaying() && src->isActiveAndEnabled()) src->Play();
         if (!engineRunning && src->isPlaying()) src->Stop();
     }
+}
+
+float CarController::EnginePitch(size_t loop) const {
+    // Each loop plays at the RPM over the RPM it was made at; the road speed lifts the whole engine
+    // a little more, so the tone climbs over the gears instead of only within each one.
+    const float rpm = std::max(engineRPM, minEngineRPM * 0.8f);
+    const float road = 0.75f + 0.5f * engine::mathf::Clamp01(speed / std::max(maxspeed, 1.0f));
+    return engine::mathf::Clamp(rpm / kEngineLoopRPM[loop] * road, 0.5f, 3.0f);
 }
 
 void CarController::OnCollisionEnter(const engine::Collision& c) {

@@ -122,6 +122,9 @@ class CarController : public engine::Component {
     // follow engineSoundVolumes and their pitch the RPM over each loop's recorded RPM.
     std::array<engine::Ref<audio::AudioSource>, 3> engineSources;
     static constexpr std::array<float, 3> kEngineLoopRPM{1080, 1800, 3300};
+    static constexpr float kOffThrottle = 0.45f;  // off-throttle layers against on-throttle ones
+    // The pitch an engine loop (0 idle, 1 low, 2 high) plays at now.
+    float EnginePitch(size_t loop) const;
 
     // ---- Hooks for the game ----
     // Turns the formed steering input into the one the wheels get (steering toward a heading).

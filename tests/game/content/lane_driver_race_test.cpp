@@ -5,9 +5,6 @@
 
 #include <cstdio>
 
-#include "tests/support/ContentFixture.hpp"
-#include "tests/support/LaneDriver.hpp"
-
 #include "game/content/Content.hpp"
 #include "game/content/RaceScenes.hpp"
 #include "game/data/KL_API.hpp"
@@ -17,6 +14,8 @@
 #include "game/race/KL_LevelDef.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "tests/support/ContentFixture.hpp"
+#include "tests/support/LaneDriver.hpp"
 
 using engine::Runtime;
 using prefs::PlayerPrefs;
@@ -57,12 +56,14 @@ class DriverRace : public testsupport::ContentFixture<> {
             r.rewards = p->Rewards();
         }
         r.laneChanges = driver->stats.laneChanges;
-        r.kmPerHour = driver->stats.drivenFrames > 0 ? r.distance / (driver->stats.drivenFrames / 60.0f / 3600.0f) : 0;
+        r.kmPerHour =
+            driver->stats.drivenFrames > 0 ? r.distance / (driver->stats.drivenFrames / 60.0f / 3600.0f) : 0;
         r.coinsPaid = KL_API::GetCurrency() - coins;
-        std::printf("[ driver ] level %d seed %u: %s %.2f km at %.0f km/h, %d near misses, best combo %d, "
-                    "score %.0f, %d lane changes, %d coins\n",
-                    levelIndex + 1, seed, r.state.c_str(), r.distance, r.kmPerHour, r.nearMisses, r.maxCombo, r.score,
-                    r.laneChanges, r.coinsPaid);
+        std::printf(
+            "[ driver ] level %d seed %u: %s %.2f km at %.0f km/h, %d near misses, best combo %d, "
+            "score %.0f, %d lane changes, %d coins\n",
+            levelIndex + 1, seed, r.state.c_str(), r.distance, r.kmPerHour, r.nearMisses, r.maxCombo, r.score,
+            r.laneChanges, r.coinsPaid);
         return r;
     }
 };
@@ -77,7 +78,8 @@ TEST_F(DriverRace, FinishesMostSeedsWithNearMissesCombosAndRewards) {
         if (r.state == "won") {
             ++won;
             // A won race pays exactly its four rewards; the score has the near-miss bonuses in it.
-            EXPECT_EQ(r.coinsPaid, r.rewards[0] + r.rewards[1] + r.rewards[2] + r.rewards[3]) << "seed " << seed;
+            EXPECT_EQ(r.coinsPaid, r.rewards[0] + r.rewards[1] + r.rewards[2] + r.rewards[3])
+                << "seed " << seed;
             EXPECT_EQ(r.rewards[1], r.nearMisses * 30) << "seed " << seed;
             EXPECT_GE(r.score, 100.0f * r.nearMisses) << "seed " << seed;
         } else {

@@ -3,8 +3,6 @@
 // is passed), a car two lanes over is not, and neighbours never touch.
 #include <gtest/gtest.h>
 
-#include "tests/support/ContentFixture.hpp"
-
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
 #include "game/data/KL_PlayerCars.hpp"
@@ -13,6 +11,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/vehicle/CarController.hpp"
+#include "tests/support/ContentFixture.hpp"
 
 using engine::Vector3;
 

@@ -60,8 +60,7 @@ TEST_F(PlayEngineSound, LoopsPlayAndPitchFollowsRpm) {
     ASSERT_NE(rpm0, rpm1);
     EXPECT_EQ(rpm1 > rpm0, pitch1 > pitch0) << rpm0 << " -> " << rpm1;
     for (size_t i = 0; i < car->engineSources.size(); ++i)
-        EXPECT_NEAR(car->engineSources[i]->pitch,
-                    std::clamp(car->engineRPM / vehicle::CarController::kEngineLoopRPM[i], 0.5f, 2.6f), 1e-4f);
+        EXPECT_NEAR(car->engineSources[i]->pitch, car->EnginePitch(i), 1e-4f);
     // Some loop is audible on the throttle.
     float loudest = 0;
     for (auto& s : car->engineSources) loudest = std::max(loudest, s->volume);

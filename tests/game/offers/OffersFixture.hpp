@@ -19,8 +19,6 @@
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UI.hpp"
 #include "tests/support/ContentFixture.hpp"
 
@@ -67,27 +65,6 @@ class OffersTest : public testsupport::ContentFixture<> {
         return handler;
     }
 
-    // The offer panels under a canvas, all closed, with car selection to return to.
-    void BuildPanels() {
-        auto* canvas = engine::CreateGameObject("Menu Canvas");
-        canvas->AddComponent<ui::RectTransform>();
-        canvas->AddComponent<ui::Canvas>();
-        auto panel = [&](const char* name) {
-            auto* rect = ui::CreateUIObject(name, canvas);
-            rect->Stretch();
-            rect->gameObject()->SetActive(false);
-            return rect->gameObject();
-        };
-        panels.canvas = canvas;
-        panels.dailyReward = panel("Daily Reward");
-        panels.carRentalMenu = panel("Car Rental");
-        panels.underPoweredMenu = panel("Underpowered");
-        panels.unlockPopup = panel("Unlock Popup");
-        panels.carSelectionMenu = panel("Car Selection");
-        panels.modsSelectionMenu = panel("Mods");
-        content::BuildMenuOfferPanels(panels);
-    }
-
     // The real menu scene, as the loading screen leads to it; the panels come from its controller.
     KL_MainMenuHandler* StartMenu() {
         engine::SceneManager::LoadScene(1);
@@ -124,12 +101,9 @@ class OffersTest : public testsupport::ContentFixture<> {
     KL_UIUnlocked* Unlock() { return panels.unlockPopup->GetComponent<KL_UIUnlocked>(); }
     KL_UIUnderpowered* Underpowered() { return panels.underPoweredMenu->GetComponent<KL_UIUnderpowered>(); }
 
-    // Opens a panel the way the menu does, or on its own without a menu.
+    // Opens a panel the way the menu's buttons do.
     void Open(const engine::Ref<engine::GameObject>& panel) {
-        if (auto* menu = KL_MainMenuHandler::Instance())
-            menu->EnableMenu(panel.Get());
-        else
-            panel->SetActive(true);
+        KL_MainMenuHandler::Instance()->EnableMenu(panel.Get());
     }
     void Close(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(false); }
     static bool Click(const char* name) { return ui::UI::ClickObject(name); }

@@ -13,7 +13,9 @@ class DailyTest : public OffersTest {
   protected:
     void SetUp() override {
         OffersTest::SetUp();
-        BuildPanels();
+        // Past every unlock popup, so the menu opens on car selection or the daily reward.
+        PlayerPrefs::SetInt("unlock_level_handled", 99);
+        StartMenu();
     }
     static int PriceIndex() { return PlayerPrefs::GetInt("price_index", -99); }
     // Opens the panel, claims, and closes it again; returns the coins the claim paid.
@@ -44,9 +46,32 @@ class DailyTest : public OffersTest {
     }
 };
 
+TEST_F(DailyTest, TheNextDaysMenuOpensOnTheRewardAndItsButtonClaimsIt) {
+    NextDay();
+    StartMenu();
+    ASSERT_EQ(OpenPanel(), "daily");
+    EXPECT_EQ(Daily()->currentIdx, 1);
+    EXPECT_EQ(Tiles(), "collll");
+    const int before = KL_API::GetCurrency();
+    ASSERT_TRUE(Click("DailyClaimButton"));
+    EXPECT_EQ(KL_API::GetCurrency(), before + 10000);
+    EXPECT_EQ(OpenPanel(), "cars");
+    // Leaving it for later keeps it waiting for the rest of the day.
+    NextDay();
+    StartMenu();
+    ASSERT_EQ(OpenPanel(), "daily");
+    ASSERT_TRUE(Click("DailyCloseButton"));
+    EXPECT_EQ(OpenPanel(), "cars");
+    StartMenu();
+    EXPECT_EQ(OpenPanel(), "daily");
+    EXPECT_EQ(Daily()->currentIdx, 2);
+}
+
 TEST_F(DailyTest, FiveConsecutiveDaysPayCoinsThenTheCarAndEndTheFeature) {
     const int start = KL_API::GetCurrency();
-    // The first menu start only stamps the streak's start; later the same day nothing waits.
+    // The first menu start only stamped the streak's start; later the same day nothing waits.
+    EXPECT_EQ(OpenPanel(), "cars");
+    EXPECT_EQ(PlayerPrefs::GetString(kStamp, ""), std::to_string(now));
     EXPECT_FALSE(KL_UIDaily::CalcWaitingForClaim());
     EXPECT_EQ(PriceIndex(), 0);
     now += 11 * 3600 * KL_Time::kTicksPerSecond;  // 23:00
@@ -73,7 +98,6 @@ TEST_F(DailyTest, FiveConsecutiveDaysPayCoinsThenTheCarAndEndTheFeature) {
 }
 
 TEST_F(DailyTest, ASkippedDayOrAClockSetBackRestartsTheStreak) {
-    KL_UIDaily::CalcWaitingForClaim();
     NextDay();
     ASSERT_TRUE(KL_UIDaily::CalcWaitingForClaim());
     EXPECT_EQ(ClaimToday(), 10000);
@@ -132,6 +156,7 @@ TEST_F(DailyTest, TilesShowClaimedDaysTheDayOnOfferAndLeaveLaterOnesLocked) {
 
 TEST_F(DailyTest, AClaimPaysOnceAndOnlyWhileARewardWaits) {
     // Opened with nothing waiting: no stamp yet, the start day, or the feature over.
+    PlayerPrefs::DeleteKey(kStamp);
     Open(panels.dailyReward);
     Daily()->claim();
     EXPECT_FALSE(PlayerPrefs::HasKey(kStamp));

@@ -368,6 +368,20 @@ TEST_F(Revive, DeclinedVideoKeepsTheLossAndTheButtonWorksAgain) {
     EXPECT_TRUE(s.gph->gameStarted);
 }
 
+TEST_F(Revive, VideoClosedEarlyLeavesTheButtonUsable) {
+    auto s = Lost();
+    s.gph->PlayerRevive();
+    ASSERT_TRUE(services::AdMediation::IsShowingVideo());
+    services::AdMediation::CloseVideo();  // closed before its reward: no answer at all
+    Frames(3);
+    EXPECT_TRUE(s.player()->crashed);
+    // The next press asks again, and a watched video revives.
+    if (auto* props = KL_KorvelProperties::Instance()) props->_freeAds = true;
+    s.gph->PlayerRevive();
+    EXPECT_FALSE(s.player()->crashed);
+    EXPECT_TRUE(s.gph->gameStarted);
+}
+
 TEST_F(Revive, AnAnswerAfterTheSceneIsGoneDoesNothing) {
     auto s = Lost();
     s.gph->PlayerRevive();

@@ -122,6 +122,27 @@ TEST_F(RaceScene, NitroKeyTapsTheButtonOnlyWhileTheRaceRuns) {
     EXPECT_EQ(KL_API::GetNOSCount(), 1);
 }
 
+TEST_F(RaceScene, NitroKeyWithoutChargesAsksForNoVideoAndTheAdButtonDoes) {
+    services::AdNetworkSettings settings;
+    settings.startDelay = 0;
+    settings.loadLatency = 0;
+    settings.videoLength = 1;
+    services::AdMediation::Configure(settings);
+    KL_AdHandler::Instance()->Init();
+    Load();
+    RunUntilStarted();
+    auto* car = vehicle::Vehicles::activePlayerVehicle();
+    ASSERT_NE(car, nullptr);
+    input::Input::InjectKey("Left Shift", true);
+    Frames(30);
+    EXPECT_FALSE(services::AdMediation::IsShowingVideo());
+    EXPECT_FALSE(car->boosting) << "the key gives no boost without a charge";
+    input::Input::InjectKey("Left Shift", false);
+    Frames(2);
+    ASSERT_TRUE(ui::UI::ClickObject("NitroAdButton"));
+    EXPECT_TRUE(services::AdMediation::IsShowingVideo());
+}
+
 TEST_F(RaceScene, LossViewRevivesAndPlayAgainLeadsOn) {
     Load();
     RunUntilStarted();

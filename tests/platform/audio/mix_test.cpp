@@ -79,7 +79,7 @@ TEST_F(MixTest, OneSecondOfTwoDimensionalLoopHasItsLevelInBothEars) {
     engine::Runtime::Frame(kDt);
     auto buf = Render(kSecond);
     Levels l = Rms(buf, 0, kSecond);
-    const double expected = 0.5 * 0.8 / std::sqrt(2.0);
+    const double expected = 0.5 * 0.8 / std::sqrt(2.0) * Audio::kMasterGain;
     EXPECT_NEAR(l.left, expected, 0.005);
     EXPECT_NEAR(l.right, expected, 0.005);
     // A loop keeps playing across the wrap: every tenth of a second has the same level.
@@ -93,14 +93,16 @@ TEST_F(MixTest, PlacedSourcesPanAndSum) {
     engine::Runtime::Frame(kDt);
     Levels l = Rms(Render(kSecond / 2), 0, kSecond / 2);
     EXPECT_LT(l.left, 1e-4);
-    EXPECT_NEAR(l.right, 0.4 / std::sqrt(2.0) * (1 - 9.0 / 99), 0.005);
+    EXPECT_NEAR(l.right, 0.4 / std::sqrt(2.0) * (1 - 9.0 / 99) * Audio::kMasterGain, 0.005);
 
     ahead->Play();
     engine::Runtime::Frame(kDt);
     Levels both = Rms(Render(kSecond / 4), 0, kSecond / 4);
-    EXPECT_NEAR(both.left, 0.4 / std::sqrt(2.0), 0.005);
+    EXPECT_NEAR(both.left, 0.4 / std::sqrt(2.0) * Audio::kMasterGain, 0.005);
     // Uncorrelated tones add in power.
-    EXPECT_NEAR(both.right, std::hypot(0.4 / std::sqrt(2.0), 0.4 / std::sqrt(2.0) * (1 - 9.0 / 99)), 0.01);
+    EXPECT_NEAR(both.right,
+                std::hypot(0.4 / std::sqrt(2.0), 0.4 / std::sqrt(2.0) * (1 - 9.0 / 99)) * Audio::kMasterGain,
+                0.01);
 }
 
 TEST_F(MixTest, ClipsEndInTheMixAndPauseIsSilent) {
@@ -108,7 +110,7 @@ TEST_F(MixTest, ClipsEndInTheMixAndPauseIsSilent) {
     s->Play();
     engine::Runtime::Frame(kDt);
     auto buf = Render(kSecond);
-    EXPECT_GT(Rms(buf, 0, kSecond / 2 - 10).left, 0.3);
+    EXPECT_GT(Rms(buf, 0, kSecond / 2 - 10).left, 0.2);
     EXPECT_EQ(Rms(buf, kSecond / 2 + 1, kSecond).left, 0);
 
     auto* held = Source(Sine(1, 0.5f, 441), {0, 0, 0}, 0);
@@ -121,7 +123,8 @@ TEST_F(MixTest, ClipsEndInTheMixAndPauseIsSilent) {
     engine::Runtime::Frame(kDt);
     // The gain glides in over the first block; after that the source is at full level.
     EXPECT_GT(Rms(Render(kSecond / 10), 0, kSecond / 10).left, 0.1);
-    EXPECT_NEAR(Rms(Render(kSecond / 10), 0, kSecond / 10).left, 0.5 / std::sqrt(2.0), 0.005);
+    EXPECT_NEAR(Rms(Render(kSecond / 10), 0, kSecond / 10).left, 0.5 / std::sqrt(2.0) * Audio::kMasterGain,
+                0.005);
 }
 
 TEST_F(MixTest, PitchAndLowPassShapeTheSound) {
@@ -131,7 +134,7 @@ TEST_F(MixTest, PitchAndLowPassShapeTheSound) {
     fast->Play();
     engine::Runtime::Frame(kDt);
     auto buf = Render(kSecond / 2);
-    EXPECT_GT(Rms(buf, 0, kSecond / 4 - 10).left, 0.3);
+    EXPECT_GT(Rms(buf, 0, kSecond / 4 - 10).left, 0.2);
     EXPECT_EQ(Rms(buf, kSecond / 4 + 1, kSecond / 2).left, 0);
     fast->Stop();
 
@@ -143,7 +146,8 @@ TEST_F(MixTest, PitchAndLowPassShapeTheSound) {
     EXPECT_LT(Rms(Render(kSecond / 4), 0, kSecond / 4).left, 0.05);
 }
 
-TEST_F(MixTest, OutputIsClampedToFullScale) {
+// Six loud tones at once: the limiter holds the peaks at the ceiling, below full scale.
+TEST_F(MixTest, LoudMixIsLimitedBelowFullScale) {
     for (int i = 0; i < 6; ++i) {
         auto* s = Source(Sine(1, 0.9f, 100), {0, 0, 0}, 0);
         s->Play();
@@ -152,8 +156,15 @@ TEST_F(MixTest, OutputIsClampedToFullScale) {
     auto buf = Render(kSecond / 10);
     float peak = 0;
     for (float v : buf) peak = std::max(peak, std::fabs(v));
-    EXPECT_LE(peak, 1.0f);
-    EXPECT_GT(peak, 0.99f);
+    EXPECT_LE(peak, Audio::kCeiling);
+    EXPECT_GT(peak, Audio::kCeiling - 0.01f);
+    // A quiet tone afterwards comes back to its own level once the limiter has let go.
+    for (auto* s : engine::Runtime::FindObjectsOfType<AudioSource>()) s->Stop();
+    Source(Sine(1, 0.2f, 300), {0, 0, 0}, 0)->Play();
+    engine::Runtime::Frame(kDt);
+    Render(kSecond / 2);
+    EXPECT_NEAR(Rms(Render(kSecond / 10), 0, kSecond / 10).left, 0.2 / std::sqrt(2.0) * Audio::kMasterGain,
+                0.005);
 }
 
 TEST(AudioDevice, MissingDeviceFallsBackToTheNullBackendWithOneLine) {
