@@ -146,21 +146,21 @@ void BuildDailyReward(const MenuPanels& panels) {
         }
         if (day >= 1 && day <= 4) {
             MenuFill(MenuPlace(tile, "Coin", {0, 10}, {70, 70})->gameObject(), kGold, ui::Sprite::Circle());
-            Line(tile, "Coins", std::to_string(kDailyCoins[day]), {0, -65}, {width, 40}, 30, kGold);
+            Line(tile, "Coins", std::to_string(kDailyCoins[day]), {0, -50}, {width, 40}, 30, kGold);
         } else if (day == 5) {
             if (const auto* car = CatalogueCar(kDayCar)) {
                 offers::PaintCarPicture(*CarSideView(tile, "Car Picture", {0, 20}, {130, 40}), *car);
-                Line(tile, "Car Name", car->vehicleName, {0, -65}, {width - 10, 60}, 22, kGold);
+                Line(tile, "Car Name", car->vehicleName, {0, -50}, {width - 10, 60}, 22, kGold);
             }
         }
         // Over the tile: claimed days get a tick, days still to come a lock; the scene shows every
         // tile locked until the panel opens.
         auto* container = MenuPlace(tile, "Container Claim", {0, 0}, {width, 250});
         MenuFill(container->gameObject(), kShade, ui::Sprite::Rounded(12));
-        auto* lock = MenuPlace(container->gameObject(), "Icon Lock", {0, 0}, {width, 60});
-        MenuLabel(lock->gameObject(), "LOCKED", 28, kMenuPaleText);
-        auto* claimed = MenuPlace(container->gameObject(), "Icon Claimed", {0, 0}, {width, 60});
-        MenuLabel(claimed->gameObject(), "CLAIMED", 28, kMenuGreen);
+        auto* lock = MenuPlace(container->gameObject(), "Icon Lock", {0, -100}, {width, 40});
+        MenuLabel(lock->gameObject(), "LOCKED", 24, kMenuPaleText);
+        auto* claimed = MenuPlace(container->gameObject(), "Icon Claimed", {0, -100}, {width, 40});
+        MenuLabel(claimed->gameObject(), "CLAIMED", 24, kMenuGreen);
         claimed->gameObject()->SetActive(false);
         daily->items.push_back(tile);
     }
@@ -217,8 +217,8 @@ void BuildUnderpowered(const MenuPanels& panels) {
     GameObject* frame = MenuFrame(panel, "Underpowered Frame", {1080, 560}, "CAR TOO WEAK");
     auto* offers = panel->AddComponent<KL_UIUnderpowered>();
     Line(frame, "Underpowered Text",
-         "This car is not strong enough for this level. Watch a video for a help:", {0, 160}, {980, 70}, 26,
-         kMenuPaleText);
+         "This car is not strong enough for this level. Watch a video for some help:", {0, 160}, {980, 70},
+         26, kMenuPaleText);
 
     struct Offer {
         const char* name;

@@ -1,10 +1,17 @@
 #include "game/garage/KL_ModHandler.hpp"
 
+#include <cmath>
+
 #include "game/garage/KL_ModApplier.hpp"
+#include "game/garage/KL_VehicleUpgrade_DecalManager.hpp"
+#include "game/garage/KL_VehicleUpgrade_UpgradeManager.hpp"
+#include "game/menu/KL_MainMenuHandler.hpp"
+#include "game/player/KL_PlayerHandler.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/vehicle/CarController.hpp"
 
 KL_ModHandler* KL_ModHandler::Instance() {
     if (!instance)
@@ -35,6 +42,58 @@ void KL_ModHandler::ActivateUpgrade() {
 void KL_ModHandler::ToggleAutoRotation(bool) {}
 void KL_ModHandler::SetHorizontal(float) {}
 void KL_ModHandler::SetVertical(float) {}
-void KL_ModHandler::SetDecalIndex(int) {}
+void KL_ModHandler::SetDecalIndex(int index) {
+    if (auto* a = currentApplier.Get())
+        if (auto* d = a->GetComponentInChildren<KL_VehicleUpgrade_DecalManager>()) d->selectedIndex = index;
+}
 
-void KL_ModHandler::Update() {}
+namespace {
+void SetLabel(const engine::Ref<ui::Text>& label, const std::string& text) {
+    if (auto* l = label.Get(); l && l->text != text) l->text = text;
+}
+void SetBar(const engine::Ref<ui::Slider>& bar, float v) {
+    if (auto* b = bar.Get(); b && b->value() != v) b->SetValueWithoutNotify(v);
+}
+}  // namespace
+
+float KL_ModHandler::EngineBar(float maxTorque, float additionalTorque) const {
+    return 0.1f +
+           0.9f * engine::mathf::Clamp01(engineInterpolation.Evaluate((maxTorque + additionalTorque) / 2500));
+}
+float KL_ModHandler::BrakeBar(float brakeTorque) const {
+    return 0.1f + 0.9f * engine::mathf::Clamp01(brakeInterpolation.Evaluate(brakeTorque / 60000));
+}
+float KL_ModHandler::SpeedBar(float topSpeedKmh) const {
+    return 0.1f + 0.9f * engine::mathf::Clamp01(speedInterpolation.Evaluate((topSpeedKmh - 170) / 330));
+}
+float KL_ModHandler::HandlingBar(float distance) {
+    return 0.05f + 0.95f * engine::mathf::Clamp01(1 - std::sqrt(distance));
+}
+
+void KL_ModHandler::Update() {
+    auto* menu = KL_MainMenuHandler::Instance();
+    currentApplier = menu ? menu->currentApplier : engine::Ref<KL_ModApplier>();
+    currentPlayerHandler = menu ? menu->currentPlayerHandler : engine::Ref<KL_PlayerHandler>();
+    auto* applier = currentApplier.Get();
+    if (!applier) return;
+    auto* upgrades = applier->UpgradeManager();
+    if (auto* b = upgradeButton.Get()) b->interactable = upgrades != nullptr;
+    if (upgrades) {
+        SetLabel(engineUpgradeLevel, std::to_string(upgrades->engineLevel));
+        SetLabel(handlingUpgradeLevel, std::to_string(upgrades->handlingLevel));
+        SetLabel(brakeUpgradeLevel, std::to_string(upgrades->brakeLevel));
+        SetLabel(speedUpgradeLevel, std::to_string(upgrades->speedLevel));
+        SetLabel(nosUpgradeLevel, upgrades->nosState ? "ON" : "OFF");
+    }
+    auto* car = applier->CarController();
+    if (!car) return;
+    SetBar(engine, EngineBar(car->engineTorque, car->additionalTorque));
+    SetBar(brake, BrakeBar(car->brakeTorque));
+    SetBar(speed, SpeedBar(car->maxspeed));
+    auto* p = currentPlayerHandler.Get();
+    auto* ideal = p ? p->idealHandlingCOM.Get() : nullptr;
+    auto* com = car->COM.Get();
+    SetBar(handling, ideal && com ? HandlingBar(engine::Distance(com->transform().localPosition(),
+                                                                 ideal->transform().localPosition()))
+                                  : 0.0f);
+}

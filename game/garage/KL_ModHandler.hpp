@@ -38,5 +38,11 @@ class KL_ModHandler : public engine::Component {
     void SetVertical(float ver);
     void SetDecalIndex(int index);
 
+    // The stat bars' fills (0..1) from the shown car's values.
+    float EngineBar(float maxTorque, float additionalTorque) const;
+    float BrakeBar(float brakeTorque) const;
+    float SpeedBar(float topSpeedKmh) const;
+    static float HandlingBar(float distance);
+
     void Update() override;
 };

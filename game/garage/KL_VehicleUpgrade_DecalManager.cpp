@@ -14,12 +14,15 @@ void KL_VehicleUpgrade_DecalManager::Initialize() {
         if (auto* slot = d.Get()) slot->Initialize();
 }
 
-void KL_VehicleUpgrade_DecalManager::SetDecalMaterial(int i) {
+bool KL_VehicleUpgrade_DecalManager::CanSet(int i) {
     Collect();
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(decal.size())) return;
-    if (i < -1 || i >= static_cast<int>(materials.size())) return;
+    return selectedIndex >= 0 && selectedIndex < static_cast<int>(decal.size()) && decal[selectedIndex] &&
+           i >= -1 && i < static_cast<int>(materials.size());
+}
+
+void KL_VehicleUpgrade_DecalManager::SetDecalMaterial(int i) {
+    if (!CanSet(i)) return;
     auto* slot = decal[selectedIndex].Get();
-    if (!slot) return;
     slot->lastSelected = i;
     if (i != -1)
         slot->UpdateDecal(materials[i]);

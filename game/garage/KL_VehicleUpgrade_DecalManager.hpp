@@ -19,6 +19,8 @@ class KL_VehicleUpgrade_DecalManager : public engine::Component {
     // Material i (-1 = empty) on the selected slot. A slot or material that is not there
     // changes nothing.
     void SetDecalMaterial(int i);
+    // Whether material i (-1 = empty) can go on the selected slot.
+    bool CanSet(int i);
 
   private:
     void Collect();
