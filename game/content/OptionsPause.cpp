@@ -152,6 +152,28 @@ engine::GameObject* BuildOptionsPanel(engine::GameObject* parent, glm::vec2 size
     wire(&*m->musicVolume, &KL_UIOptionsManager::SetMusicVolume);
     return panel;
 }
+// Shows the pause button while a car races: hidden when the race ends, back at a revive.
+class PauseButtonInRace : public engine::Component {
+  public:
+    void Awake() override {
+        spawned_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([this](KL_PlayerHandler*) { Show(true); });
+        won_ = KL_GamePlayHandler::OnPlayerWon.Subscribe(
+            [this](KL_PlayerHandler*, const std::array<int, 4>&) { Show(false); });
+        died_ = KL_GamePlayHandler::OnPlayerDied.Subscribe([this](KL_PlayerHandler*) { Show(false); });
+    }
+    void OnDestroy() override {
+        KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(spawned_);
+        KL_GamePlayHandler::OnPlayerWon.Unsubscribe(won_);
+        KL_GamePlayHandler::OnPlayerDied.Unsubscribe(died_);
+    }
+
+  private:
+    void Show(bool on) {
+        if (gameObject()->activeSelf() != on) gameObject()->SetActive(on);
+    }
+    engine::EventToken spawned_ = 0, won_ = 0, died_ = 0;
+};
+
 }  // namespace
 
 void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
@@ -162,15 +184,18 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     auto* h = root->gameObject()->AddComponent<KL_UIOptionsHandler>();
     engine::Ref<KL_UIOptionsHandler> handler = h;
 
+    // In the top-right corner beside the time panel; gone with the HUD once the race has ended,
+    // so it never sits over the results.
     auto* pauseBtn = ui::CreateUIObject("PauseButton", root->gameObject());
-    pauseBtn->Set({1, 1}, {1, 1}, {-60, -60}, {80, 80});
+    pauseBtn->Set({1, 1}, {1, 1}, {-50, -46}, {64, 64});
+    pauseBtn->gameObject()->AddComponent<PauseButtonInRace>();
     auto* face = pauseBtn->gameObject()->AddComponent<ui::Image>();
     face->sprite = ui::Sprite::Rounded(16);
     face->color = kGrey;
     pauseBtn->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe([handler] {
         if (handler) handler->ResumeGame();  // toggles the pause either way
     });
-    Label(pauseBtn->gameObject(), "II", 40);
+    Label(pauseBtn->gameObject(), "II", 32);
 
     auto* menu = ui::CreateUIObject("PausedMenu", root->gameObject());
     menu->Stretch();
