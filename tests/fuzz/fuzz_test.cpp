@@ -107,11 +107,12 @@ class Mutator {
 };
 
 // Runs check on mutations of the seeds until time is up; stops at the first failure.
-void Fuzz(const std::vector<std::string>& seeds, const std::function<void(const std::string&)>& check) {
+void Fuzz(const std::vector<std::string>& seeds, const std::function<void(const std::string&)>& check,
+          double seconds = Seconds()) {
     const uint32_t seed = std::random_device{}();
     SCOPED_TRACE("fuzz seed " + std::to_string(seed));
     Mutator m(seed);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::string input;
     long runs = 0;
     // Mutations pile up on the last input now and then, to get deeper than one step from a seed.
@@ -128,7 +129,7 @@ void Fuzz(const std::vector<std::string>& seeds, const std::function<void(const 
             return;
         }
     }
-    RecordProperty("runs", static_cast<int>(runs));
+    ::testing::Test::RecordProperty("runs", static_cast<int>(runs));
 }
 
 bool HasControlBytes(const std::string& s) {
@@ -143,7 +144,9 @@ void CheckAsset(const std::string& text) {
     std::string error;
     bool ok = false;
     EXPECT_NO_THROW(ok = engine::Resources::Parse(text, asset, &error));
-    if (!ok) EXPECT_FALSE(error.empty());
+    if (!ok) {
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 }  // namespace
@@ -197,10 +200,14 @@ TEST(Fuzz, SettingsAssets) {
         SCOPED_TRACE(target.file);
         const std::string seed = ReadFile(assets / target.file);
         ASSERT_FALSE(seed.empty());
-        Fuzz({seed}, [&](const std::string& text) {
-            target.check(text);
-            quiet.Clear();
-        });
+        // The assets share one budget between them.
+        Fuzz(
+            {seed},
+            [&](const std::string& text) {
+                target.check(text);
+                quiet.Clear();
+            },
+            2 * Seconds() / static_cast<double>(targets.size()));
         if (HasFailure()) return;
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
@@ -226,7 +233,9 @@ TEST(Fuzz, InputScripts) {
             const auto& e = (*events)[i];
             EXPECT_TRUE(std::isfinite(e.time) && e.time >= 0);
             EXPECT_TRUE(std::isfinite(e.value));
-            if (i) EXPECT_LE((*events)[i - 1].time, e.time);
+            if (i) {
+                EXPECT_LE((*events)[i - 1].time, e.time);
+            }
         }
     });
 }
