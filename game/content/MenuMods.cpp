@@ -145,6 +145,12 @@ ui::Slider* ControlSlider(GameObject* parent, const std::string& name, const std
 struct Classes {
     std::vector<engine::Ref<GameObject>> views;
     std::vector<engine::Ref<ui::Button>> buttons;
+    std::vector<engine::Ref<ui::Image>> decalSlots;  // the slot buttons; the chosen one is lit
+    void LightSlot(int i) {
+        for (size_t k = 0; k < decalSlots.size(); ++k)
+            if (auto* img = decalSlots[k].Get())
+                img->color = static_cast<int>(k) == i ? kMenuOrange : kMenuBlue;
+    }
 };
 
 // Opens the garage on its upgrades view, with no other view left open from the last visit.
@@ -160,6 +166,9 @@ class ModsPanelOpener : public engine::Component {
         for (auto& b : classes->buttons)
             if (auto* img = b ? b->GetComponent<ui::Image>() : nullptr) img->color = m->orgButtonColor;
         m->ActivateUpgrade();
+        // Decals go on the first slot until another is chosen.
+        m->SetDecalIndex(0);
+        classes->LightSlot(0);
     }
 };
 
@@ -260,18 +269,21 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
                                  {1, 0.42f, 0.05f, 1},
                                  {0.1f, 0.9f, 1, 1},
                                  {0.95f, 0.75f, 0.2f, 1}};
+    const char* const decalCaptions[] = {"White", "Carbon", "Flame", "Cyan", "Gold"};
     for (int i = 0; i < designs; ++i)
-        ItemTile<KL_UI_SetDecal>(decals, i + 1, "Decal" + NoBlanks(kDecalDesigns[i]), kDecalDesigns[i],
+        ItemTile<KL_UI_SetDecal>(decals, i + 1, "Decal" + NoBlanks(kDecalDesigns[i]), decalCaptions[i],
                                  decalSwatch[i], kDecalPrice, sound)
             ->index = i;
-    // Which slot of the body the next decal goes on.
+    // Which slot of the body the next decal goes on; the chosen one is lit.
     const char* const slotCaptions[] = {"Stripes", "Sides", "Roundel"};
     for (int i = 0; i < static_cast<int>(std::size(kDecalSlots)); ++i) {
         auto* b = MenuButton(decals, std::string("DecalSlot") + slotCaptions[i] + "Button", slotCaptions[i],
-                             {0, 0}, {140, 40}, kMenuBlue, [handler, i] {
+                             {0, 0}, {140, 40}, kMenuBlue, [handler, classes, i] {
                                  if (auto* m = handler.Get()) m->SetDecalIndex(i);
+                                 classes->LightSlot(i);
                              });
         b->GetComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {75 + i * 150.0f, 28}, {140, 40});
+        classes->decalSlots.emplace_back(b->GetComponent<ui::Image>());
     }
     classes->views.emplace_back(decals);
 

@@ -365,6 +365,11 @@ TEST_F(ModsPanel, StatBarsFollowTheWorkedValues) {
     EXPECT_GT(panel->speed->value(), speed0 + 0.03f);
     EXPECT_NEAR(panel->handling->value(), 1.0f, 1e-4f);  // the marker is the ideal
     EXPECT_LT(handling0, 0.9f);
+    // Without the ideal marker the handling bar reads empty; the rest go on.
+    menu->currentPlayerHandler->idealHandlingCOM.Reset();
+    Frames(1);
+    EXPECT_EQ(panel->handling->value(), 0);
+    EXPECT_GT(panel->engine->value(), engine0 + 0.05f);
 }
 
 TEST_F(ModsPanel, TheCameraControlsSteerTheShowroomCamera) {

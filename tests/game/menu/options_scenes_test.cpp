@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/KL_UIOptionsManager.hpp"
+#include "game/player/KL_CarCamera.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/engine/Engine.hpp"
@@ -42,6 +43,13 @@ TEST_F(OptionsScenesTest, RacePausePanelPausesAndResumes) {
     ASSERT_NE(Runtime::Find("PausedMenu"), nullptr);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(audio::AudioListener::pause);
+    // The camera button changes the race camera's view.
+    auto* cam = engine::FindObjectOfType<KL_CarCamera>();
+    ASSERT_NE(cam, nullptr);
+    const auto view = cam->cameraMode;
+    Click("PauseCameraButton");
+    Runtime::RunFrames(1);
+    EXPECT_NE(cam->cameraMode, view);
     Click("PauseOptionsButton");
     EXPECT_NE(Runtime::Find("Options Panel"), nullptr);
     EXPECT_EQ(Runtime::Find("ResumeButton"), nullptr);
