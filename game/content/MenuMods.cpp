@@ -72,13 +72,13 @@ ui::Text* Label(GameObject* parent, const std::string& name, const std::string& 
 // foot the buy control with the price, shown while the item is not bought.
 template <class B>
 B* ItemTile(GameObject* row, int slot, const std::string& name, const std::string& caption, Color swatch,
-            int price, const audio::AudioClipPtr& sound) {
+            int price, const audio::AudioClipPtr& sound, ui::Sprite swatchSprite = ui::Sprite::Rounded(10)) {
     const float x = static_cast<float>(slot) * (kTileW + kTileGap) + kTileW / 2;
     auto* tile = MenuButton(row, name + "Button", "", {0, 0}, {kTileW, kTileH}, kTile);
     tile->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {x, 0}, {kTileW, kTileH});
     GameObject* go = tile->gameObject();
     auto* sw = MenuPlace(go, "Swatch", {0.5f, 1}, {0.5f, 1}, {0, -38}, {70, 56});
-    MenuFill(sw->gameObject(), swatch, ui::Sprite::Rounded(10));
+    MenuFill(sw->gameObject(), swatch, std::move(swatchSprite));
     Label(go, "Caption", caption, {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, 17);
     auto* b = go->AddComponent<B>();
     b->price = price;
@@ -256,7 +256,8 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
         const std::string caption =
             i < static_cast<int>(std::size(kWheelNames)) ? kWheelNames[i] : "Wheel " + std::to_string(i + 1);
         ItemTile<KL_UIModificationWheel>(wheelView, i, "Wheel" + NoBlanks(caption), caption,
-                                         Color(0.3f, 0.3f, 0.33f, 1), wheelCatalogue->wheels[i].price, sound)
+                                         Color(0.12f, 0.12f, 0.13f, 1), wheelCatalogue->wheels[i].price,
+                                         sound, ui::Sprite::Circle())
             ->wheelIndex = i;
     }
     classes->views.emplace_back(wheelView);
