@@ -403,10 +403,6 @@ TEST_F(MainMenu, PanelsSwitchSoExactlyOneIsUp) {
     // Opening the garage shows the best scores, one-way, two-way, time attack, bomb.
     PlayerPrefs::SetInt("bestScoreOneWay", 1234);
     PlayerPrefs::SetInt("bestScoreBomb", 77);
-    engine::Ref<ui::Text>* labels[] = {&m->bestScoreOneWay, &m->bestScoreTwoWay, &m->bestScoreTimeLeft,
-                                       &m->bestScoreBomb};
-    for (auto* l : labels)
-        if (!*l) *l = engine::CreateGameObject("Best Score")->AddComponent<ui::Text>();
     m->EnableMenu(m->carSelectionMenu.Get());
     ASSERT_TRUE(ui::UI::ClickObject("GarageButton"));
     EXPECT_TRUE(m->modsSelectionMenu->activeSelf());
