@@ -191,6 +191,16 @@ TEST_F(MainMenu, BrowsingWrapsAndClamps) {
     EXPECT_TRUE(m->createdCars[last]->activeSelf());
     m->SelectCar();
     EXPECT_EQ(PlayerPrefs::GetInt("SelectedPlayerCarIndex", -1), last);
+    // An index an offer wrote out of range steps back into the catalogue.
+    m->carIndex = INT_MAX;
+    m->PositiveCarIndex();
+    EXPECT_EQ(m->carIndex, 0);
+    m->carIndex = INT_MAX;
+    m->NegativeCarIndex();
+    EXPECT_EQ(m->carIndex, last);
+    m->carIndex = INT_MIN;
+    m->NegativeCarIndex();
+    EXPECT_EQ(m->carIndex, last);
 }
 
 TEST_F(MainMenu, AStoredCarOutsideTheCatalogueShowsTheNearestOne) {
