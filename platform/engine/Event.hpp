@@ -12,7 +12,7 @@ using EventToken = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     EventToken Subscribe(Handler h) {
@@ -38,7 +38,7 @@ public:
         for (auto& s : snapshot) s.fn(args...);
     }
 
-private:
+  private:
     struct Sub {
         EventToken token;
         Handler fn;
