@@ -69,5 +69,5 @@ private:
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& impressionData);
 
     static engine::Ref<KL_AdHandler> _instatnce;
-    std::vector<std::function<void()>> unsubscribe_;
+    std::vector<engine::Subscription> subscriptions_;
 };

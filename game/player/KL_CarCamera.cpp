@@ -33,17 +33,16 @@ bool TiltCamera() {
 }  // namespace
 
 void KL_CarCamera::OnEnable() {
-    spawnedToken_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([this](KL_PlayerHandler* p) { OnPlayerSpawned(p); });
-    finishToken_ =
-        KL_GamePlayHandler::OnPlayerPassedFinishLine.Subscribe([this](KL_PlayerHandler* p) { OnPlayerCrashed(p); });
-    cameraChangeToken_ = vehicle::Vehicles::OnCameraChange.Subscribe([this] { OnChangeCameraInput(); });
+    spawnedSubscription_ = KL_GamePlayHandler::OnPlayerSpawned.Listen([this](KL_PlayerHandler* p) { OnPlayerSpawned(p); });
+    finishSubscription_ =
+        KL_GamePlayHandler::OnPlayerPassedFinishLine.Listen([this](KL_PlayerHandler* p) { OnPlayerCrashed(p); });
+    cameraChangeSubscription_ = vehicle::Vehicles::OnCameraChange.Listen([this] { OnChangeCameraInput(); });
 }
 
 void KL_CarCamera::OnDisable() {
-    KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(spawnedToken_);
-    KL_GamePlayHandler::OnPlayerPassedFinishLine.Unsubscribe(finishToken_);
-    vehicle::Vehicles::OnCameraChange.Unsubscribe(cameraChangeToken_);
-    spawnedToken_ = finishToken_ = cameraChangeToken_ = 0;
+    spawnedSubscription_.Reset();
+    finishSubscription_.Reset();
+    cameraChangeSubscription_.Reset();
 }
 
 void KL_CarCamera::Start() {

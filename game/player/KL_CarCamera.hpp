@@ -70,7 +70,7 @@ class KL_CarCamera : public engine::Component {
     void FPS();
     void FlyBy();
 
-    engine::EventToken spawnedToken_ = 0;
-    engine::EventToken finishToken_ = 0;
-    engine::EventToken cameraChangeToken_ = 0;
+    engine::Subscription spawnedSubscription_;
+    engine::Subscription finishSubscription_;
+    engine::Subscription cameraChangeSubscription_;
 };

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioMixerGroup.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/vehicle/CarController.hpp"
+#include "platform/vehicle/GameHooks.hpp"
 #include "platform/vehicle/VehicleAudio.hpp"
 
 namespace {
@@ -38,29 +39,22 @@ float KL_VehicleHooks::SteerTowardHeading(const vehicle::CarController& car, flo
 }
 
 void KL_VehicleHooks::Install() {
-    vehicle::VehicleAudio::factory = MakeSource;
-    vehicle::CarController::soundsCreatedHook = [](vehicle::CarController& car) {
-        car.gameSound = KL_API::GetSoundVolume();
-    };
-    vehicle::CarController::engineVolumeHook = [](vehicle::CarController& car) { return car.gameSound; };
-    vehicle::CarController::steerHook = [](vehicle::CarController& car, float s) {
+    vehicle::GameHooks hooks;
+    hooks.makeAudioSource = MakeSource;
+    hooks.steer = [](vehicle::CarController& car, float s) {
         // Only the player's own input steers toward a heading; outside drivers steer the wheels.
         if (!car.canControl || car.externalController) return s;
         return SteerTowardHeading(car, s);
     };
-    vehicle::CarController::collisionHook = [](vehicle::CarController&, const engine::Collision& c) {
+    hooks.collision = [](vehicle::CarController&, const engine::Collision& c) {
         if (c.layer == kNoShakeLayer) return;
         if (KL_CarCamera* cam = KL_CarCamera::Instance()) cam->shake();
     };
+    hooks.soundVolume = [] { return KL_API::GetSoundVolume(); };
+    vehicle::GameHooks::installed = std::move(hooks);
 }
 
-void KL_VehicleHooks::Uninstall() {
-    vehicle::VehicleAudio::factory = nullptr;
-    vehicle::CarController::soundsCreatedHook = nullptr;
-    vehicle::CarController::engineVolumeHook = nullptr;
-    vehicle::CarController::steerHook = nullptr;
-    vehicle::CarController::collisionHook = nullptr;
-}
+void KL_VehicleHooks::Uninstall() { vehicle::GameHooks::installed = {}; }
 
 void KL_VehicleHooks::OnOptionsChanged() {
     const float v = KL_API::GetSoundVolume();

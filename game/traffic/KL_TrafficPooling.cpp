@@ -28,13 +28,12 @@ KL_TrafficPooling* KL_TrafficPooling::Instance() {
 }
 
 void KL_TrafficPooling::OnEnable() {
-    spawnedToken_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe(
+    spawnedSubscription_ = KL_GamePlayHandler::OnPlayerSpawned.Listen(
         [this](KL_PlayerHandler* p) { KL_PlayerHandler_OnPlayerSpawned(p); });
 }
 
 void KL_TrafficPooling::OnDisable() {
-    KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(spawnedToken_);
-    spawnedToken_ = 0;
+    spawnedSubscription_.Reset();
 }
 
 void KL_TrafficPooling::OnDestroy() {

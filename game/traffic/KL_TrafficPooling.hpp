@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/traffic/KL_TrafficCar.hpp"
-#include "game/traffic/KL_TrafficInfo.hpp"
+#include "game/data/KL_TrafficInfo.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -73,5 +73,5 @@ private:
     void EndLaneChange(KL_TrafficCar* car);
     bool IsTwoWay() const;
     float CameraZ() const { return _mainCamera->transform().position().z; }
-    engine::EventToken spawnedToken_ = 0;
+    engine::Subscription spawnedSubscription_;
 };

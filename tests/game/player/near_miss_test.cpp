@@ -62,7 +62,7 @@ class NearMiss : public ::testing::Test {
         c.impulse = Vector3(0, 0, impulse);
         c.impulseMagnitude = impulse;
         c.contactCount = 1;
-        Runtime::SendCollision(p->gameObject(), 0, c);
+        Runtime::SendCollision(p->gameObject(), engine::ContactPhase::Enter, c);
     }
 
     race_test::Scene scene;

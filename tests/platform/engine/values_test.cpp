@@ -69,6 +69,38 @@ TEST(MathTest, EulerRoundTripsAndDirections) {
     EXPECT_NEAR(mathf::Lerp(0, 10, 2), 10, 0);
 }
 
+TEST(MathTest, SaturateToIntCutsTowardZeroAndStopsAtTheEnds) {
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    struct Case {
+        double in;
+        int32_t out;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {-0.0, 0},
+        {2.9, 2},
+        {-2.9, -2},  // toward zero, not down
+        {std::floor(-2.1), -3},
+        {2147483646.0, 2147483646},
+        {2147483647.0, kMax},
+        {2147483648.0, kMax},
+        {-2147483648.0, kMin},
+        {-2147483649.0, kMin},
+        {1e30, kMax},
+        {-1e30, kMin},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {-std::numeric_limits<double>::infinity(), kMin},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        // Sums and products of stored values the callers pass in
+        {static_cast<double>(kMax) + 1.0, kMax},
+        {static_cast<double>(kMin) + static_cast<double>(kMin), kMin},
+        {static_cast<double>(static_cast<int64_t>(kMax) * 5), kMax},
+        {static_cast<double>(kMax) + static_cast<double>(-1), kMax - 1},
+        {static_cast<double>(3.4e38f), kMax},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mathf::SaturateToInt(c.in), c.out) << "for " << c.in;
+}
+
 TEST(LayersTest, NamesAndMasks) {
     Layers::ResetNames();
     Layers::SetName(9, "Traffic");

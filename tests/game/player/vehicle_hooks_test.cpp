@@ -152,7 +152,7 @@ class KnockShake : public GameHooks {
         c.layer = layer;
         c.contactCount = contacts;
         c.relativeVelocity = Vector3(0, 0, relativeSpeed);
-        Runtime::SendCollision(car->gameObject(), 0, c);
+        Runtime::SendCollision(car->gameObject(), ContactPhase::Enter, c);
     }
 };
 
