@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test build-release build-test deps bench clean
+.PHONY: play test build-release build-test deps bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,11 @@ build-test: deps
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The fuzz targets run a few seconds each inside `make test`; here each runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 120
+fuzz: build-test
+	TR_FUZZ_SECONDS=$(FUZZ_SECONDS) ./build/test/test_fuzz
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done

@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     content::RegisterAll();
+    app::App::SetStartupCheck(content::CheckAssets);
     return app::App::Run(argc, argv);
 }

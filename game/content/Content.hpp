@@ -1,8 +1,13 @@
 #pragma once
+#include <string>
 
 namespace content {
 // Registers every scene, template and resource the game ships with the engine.
 void RegisterAll();
+
+// Checks the shipped assets at start-up: false, with one line per problem naming the file and
+// the field, when one is missing or broken or names something that does not exist.
+bool CheckAssets(std::string* error);
 
 // Each part of the content registers its own scenes and templates.
 void RegisterLayers();

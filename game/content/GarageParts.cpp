@@ -150,14 +150,14 @@ void AddNeon(GameObject& root, const m::CarShape& s) {
         // A glow on the road under the car and a light that colours it.
         auto* pool = neon->AddComponent<render::MeshRenderer>(
             m::Plane(s.width + 0.5f, s.length * 0.9f, Color(1, 1, 1, 0.55f)),
-            Glow(std::string(n.name) + " Glow", Color(n.c.r, n.c.g, n.c.b, 0.55f), 1.5f,
+            Glow(std::string(n.name) + " Glow", Color(n.c.r, n.c.g, n.c.b, 0.4f), 1.0f,
                  render::BlendMode::Additive));
         pool->castShadows = false;
         GameObject* lamp = Child(*neon, "Neon Light", {0, 0.15f, 0});
         auto* light = lamp->AddComponent<render::Light>(render::LightType::Point);
         light->color = n.c;
-        light->range = s.length * 0.8f;
-        light->intensity = 2.2f;
+        light->range = s.length * 0.6f;
+        light->intensity = 1.4f;
     }
 }
 
@@ -193,7 +193,7 @@ void AddSirens(GameObject& root, const m::CarShape& s) {
                 ->castShadows = false;
             auto* light = lamp->AddComponent<render::Light>(render::LightType::Point);
             light->color = c;
-            light->range = 12;
+            light->range = 10;
             light->intensity = 0;
             light->SetEnabled(false);
             bar->lamps.push_back({light, glow, c, side});

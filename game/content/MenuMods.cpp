@@ -1,10 +1,376 @@
-// The menu's garage panel: upgrades, wheels and cosmetics of the car in the showroom.
+// The menu's garage panel: upgrades, paint, wheels, decals, neon, siren and spoiler for the car in
+// the showroom, its four stat bars, and the showroom camera's controls.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/content/GarageParts.hpp"
 #include "game/content/MenuPanels.hpp"
+#include "game/data/KL_Wheels.hpp"
+#include "game/garage/KL_ModHandler.hpp"
+#include "game/garage/KL_UIModificationUpgrade.hpp"
+#include "game/garage/KL_UIModificationWheel.hpp"
+#include "game/garage/KL_UI_Color.hpp"
+#include "game/garage/KL_UI_Neon.hpp"
+#include "game/garage/KL_UI_SetDecal.hpp"
+#include "game/garage/KL_UI_Siren.hpp"
+#include "game/garage/KL_UI_Spoiler.hpp"
+#include "game/menu/KL_MainMenuHandler.hpp"
+#include "platform/audio/Clips.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
 
 namespace content {
 
+namespace {
+
+constexpr Color kTile{0.12f, 0.15f, 0.22f, 0.92f};
+constexpr Color kDarkText{0.08f, 0.1f, 0.15f, 1};
+constexpr float kTileW = 96, kTileH = 150, kTileGap = 6;
+
+// The prices of the garage's items, in coins.
+constexpr int kPaintPrice = 1000;
+constexpr int kDecalPrice = 800;
+constexpr int kNeonPrice = 2000;
+constexpr int kSirenPrice = 3500;
+constexpr int kSpoilerPrice = 2500;
+
+struct Paint {
+    const char* name;
+    Color color;
+};
+const Paint kPaints[] = {{"Sunburst", {0.95f, 0.82f, 0.2f, 1}}, {"Red", {0.85f, 0.08f, 0.08f, 1}},
+                         {"Blue", {0.1f, 0.3f, 0.9f, 1}},       {"Green", {0.1f, 0.65f, 0.25f, 1}},
+                         {"Black", {0.05f, 0.05f, 0.06f, 1}},   {"White", {0.95f, 0.95f, 0.95f, 1}},
+                         {"Orange", {1.0f, 0.45f, 0.05f, 1}},   {"Purple", {0.5f, 0.15f, 0.75f, 1}},
+                         {"Silver", {0.62f, 0.64f, 0.68f, 1}}};
+const Paint kNeons[] = {{"Red", {1, 0.08f, 0.1f, 1}},     {"Green", {0.1f, 1, 0.25f, 1}},
+                        {"Blue", {0.15f, 0.35f, 1, 1}},   {"Yellow", {1, 0.9f, 0.1f, 1}},
+                        {"Orange", {1, 0.45f, 0.05f, 1}}, {"White", {0.95f, 0.95f, 1, 1}}};
+const char* const kWheelNames[] = {"Stock", "Sport", "Turbine", "Mesh", "Deep Dish", "Carbon"};
+
+std::string NoBlanks(std::string s) {
+    std::erase(s, ' ');
+    return s;
+}
+
+ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
+                Vector2 pos, Vector2 size, float fontSize, Color color = Color::White()) {
+    auto* rt = MenuPlace(parent, name, anchor, anchor, pos, size);
+    return MenuLabel(rt->gameObject(), text, fontSize, color);
+}
+
+// An item tile: the item control (applies a bought item), with a swatch and a caption, and at its
+// foot the buy control with the price, shown while the item is not bought.
+template <class B>
+B* ItemTile(GameObject* row, int slot, const std::string& name, const std::string& caption, Color swatch,
+            int price, const audio::AudioClipPtr& sound, ui::Sprite swatchSprite = ui::Sprite::Rounded(10)) {
+    const float x = static_cast<float>(slot) * (kTileW + kTileGap) + kTileW / 2;
+    auto* tile = MenuButton(row, name + "Button", "", {0, 0}, {kTileW, kTileH}, kTile);
+    tile->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {x, 0}, {kTileW, kTileH});
+    GameObject* go = tile->gameObject();
+    auto* sw = MenuPlace(go, "Swatch", {0.5f, 1}, {0.5f, 1}, {0, -38}, {70, 56});
+    MenuFill(sw->gameObject(), swatch, std::move(swatchSprite));
+    Label(go, "Caption", caption, {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, 17);
+    auto* b = go->AddComponent<B>();
+    b->price = price;
+    b->purchaseSound = sound;
+    auto* buy = MenuButton(go, name + "BuyButton", "", {0, 0}, {kTileW - 10, 42}, kMenuGreen);
+    buy->GetComponent<ui::RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0, 27}, {kTileW - 10, 42});
+    b->buyButton = buy->gameObject();
+    b->priceText = MenuCaption(buy->gameObject(), std::to_string(price), 20);
+    engine::Ref<B> self = b;
+    tile->onClick.Subscribe([self] {
+        if (auto* s = self.Get()) s->Upgrade();
+    });
+    buy->onClick.Subscribe([self] {
+        if (auto* s = self.Get()) s->Buy();
+    });
+    return b;
+}
+
+// A class view: the row of tiles along the bottom of the screen.
+GameObject* ClassView(GameObject* panel, const std::string& name, int tiles) {
+    const float w = static_cast<float>(tiles) * (kTileW + kTileGap) - kTileGap;
+    auto* rt = MenuPlace(panel, name, {0.5f, 0}, {0.5f, 0}, {60, 100}, {w, kTileH});
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
+// A horizontal bar (a slider the player cannot move) with its name.
+ui::Slider* StatBar(GameObject* parent, const std::string& name, const std::string& caption, float y) {
+    Label(parent, name + " Label", caption, {0, 1}, {60, y}, {110, 26}, 18, kMenuPaleText)->alignment =
+        ui::Text::Anchor::MiddleLeft;
+    auto* bar = MenuPlace(parent, name, {0, 1}, {0, 1}, {120 + 60, y}, {120, 14});
+    MenuFill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(7));
+    auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = {0, 1};
+    fill->sizeDelta = {0, 0};
+    MenuFill(fill->gameObject(), kMenuOrange, ui::Sprite::Rounded(7));
+    auto* s = bar->gameObject()->AddComponent<ui::Slider>();
+    s->fillRect = fill;
+    s->interactable = false;
+    return s;
+}
+
+// A slider the player drags, with its caption.
+ui::Slider* ControlSlider(GameObject* parent, const std::string& name, const std::string& caption, float y,
+                          float minValue, float maxValue, float value) {
+    Label(parent, name + " Label", caption, {0, 1}, {115, y + 22}, {210, 24}, 17, kMenuPaleText)->alignment =
+        ui::Text::Anchor::MiddleLeft;
+    auto* bar = MenuPlace(parent, name, {0, 1}, {0, 1}, {125, y}, {230, 18});
+    MenuFill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(9), true);
+    auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = {0, 1};
+    fill->sizeDelta = {0, 0};
+    MenuFill(fill->gameObject(), kMenuBlue, ui::Sprite::Rounded(9));
+    auto* s = bar->gameObject()->AddComponent<ui::Slider>();
+    s->fillRect = fill;
+    s->minValue = minValue;
+    s->maxValue = maxValue;
+    s->SetValueWithoutNotify(value);
+    return s;
+}
+
+struct Classes {
+    std::vector<engine::Ref<GameObject>> views;
+    std::vector<engine::Ref<ui::Button>> buttons;
+    std::vector<engine::Ref<ui::Image>> decalSlots;  // the slot buttons; the chosen one is lit
+    void LightSlot(int i) {
+        for (size_t k = 0; k < decalSlots.size(); ++k)
+            if (auto* img = decalSlots[k].Get())
+                img->color = static_cast<int>(k) == i ? kMenuOrange : kMenuBlue;
+    }
+};
+
+// Opens the garage on its upgrades view, with no other view left open from the last visit.
+class ModsPanelOpener : public engine::Component {
+  public:
+    std::shared_ptr<Classes> classes;
+    engine::Ref<KL_ModHandler> handler;
+    void OnEnable() override {
+        auto* m = handler.Get();
+        if (!m || !classes) return;
+        for (auto& v : classes->views)
+            if (auto* go = v.Get(); go && go != m->upgradesClass.Get()) go->SetActive(false);
+        for (auto& b : classes->buttons)
+            if (auto* img = b ? b->GetComponent<ui::Image>() : nullptr) img->color = m->orgButtonColor;
+        m->ActivateUpgrade();
+        // Decals go on the first slot until another is chosen.
+        m->SetDecalIndex(0);
+        classes->LightSlot(0);
+    }
+};
+
+// The upgrades view: one tile per upgrade with its level and the button that buys the next one.
+GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
+    using UC = KL_UIModificationUpgrade::UpgradeClass;
+    struct U {
+        const char* name;
+        const char* caption;
+        UC cls;
+        engine::Ref<ui::Text>* level;
+    };
+    const U kUpgrades[] = {{"Engine", "ENGINE", UC::Engine, &h.engineUpgradeLevel},
+                           {"Handling", "HANDLING", UC::Handling, &h.handlingUpgradeLevel},
+                           {"Brake", "BRAKES", UC::Brake, &h.brakeUpgradeLevel},
+                           {"Nitro", "NITRO", UC::NOS, &h.nosUpgradeLevel},
+                           {"Speed", "TOP SPEED", UC::Speed, &h.speedUpgradeLevel}};
+    const float w = 170, gap = 10;
+    auto* rt = MenuPlace(panel, "Upgrades Class", {0.5f, 0}, {0.5f, 0}, {60, 100}, {5 * w + 4 * gap, kTileH});
+    GameObject* view = rt->gameObject();
+    for (int i = 0; i < 5; ++i) {
+        const U& u = kUpgrades[i];
+        auto* tile = MenuPlace(view, std::string(u.name) + " Upgrade", {0, 0.5f}, {0, 0.5f},
+                               {i * (w + gap) + w / 2, 0}, {w, kTileH});
+        MenuFill(tile->gameObject(), kTile, ui::Sprite::Rounded(14));
+        Label(tile->gameObject(), "Title", u.caption, {0.5f, 1}, {0, -20}, {w - 10, 30}, 20);
+        Label(tile->gameObject(), "Level Caption", "LEVEL", {0.5f, 1}, {-22, -55}, {70, 28}, 16,
+              kMenuPaleText);
+        *u.level = Label(tile->gameObject(), "Level", "0", {0.5f, 1}, {30, -55}, {60, 30}, 24, kMenuOrange);
+        auto* button = MenuButton(tile->gameObject(), std::string("Upgrade") + u.name + "Button", "", {0, 0},
+                                  {w - 16, 56}, kMenuGreen);
+        button->GetComponent<ui::RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0, 36}, {w - 16, 56});
+        auto* coin = MenuPlace(button->gameObject(), "Price Badge", {0, 0.5f}, {0, 0.5f}, {24, 0}, {30, 30});
+        auto* badge = MenuFill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
+        auto* price = Label(button->gameObject(), "Price", "500", {0.5f, 0.5f}, {14, 0}, {w - 50, 44}, 22);
+        auto* up = button->gameObject()->AddComponent<KL_UIModificationUpgrade>();
+        up->upgradeClass = u.cls;
+        up->priceLabel = price;
+        up->priceImage = badge;
+        engine::Ref<KL_UIModificationUpgrade> self = up;
+        button->onClick.Subscribe([self] {
+            if (auto* s = self.Get()) s->Upgrade();
+        });
+    }
+    return view;
+}
+
+}  // namespace
+
 void BuildMenuModsPanel(const MenuPanels& panels) {
-    (void)panels;
+    GameObject* panel = panels.modsSelectionMenu.Get();
+    if (!panel) return;
+    auto* h = panel->AddComponent<KL_ModHandler>();
+    // The bars spread this game's cars over their length: torques up to about 1600 N·m with
+    // upgrades, brakes up to about 6300 N·m, top speeds from 150 to about 420 km/h.
+    h->engineInterpolation = engine::AnimationCurve::Linear(0, 0, 0.65f, 1);
+    h->brakeInterpolation = engine::AnimationCurve::Linear(0, 0, 0.11f, 1);
+    h->speedInterpolation = engine::AnimationCurve::Linear(-0.1f, 0, 0.8f, 1);
+    engine::Ref<KL_ModHandler> handler = h;
+    const engine::Ref<KL_MainMenuHandler> menu = panels.controller;
+    const audio::AudioClipPtr sound = audio::Clips::Get("coin");
+
+    auto* back = MenuButton(panel, "ModsBackButton", "Back", {0, 0}, {180, 64}, kMenuGrey, [menu] {
+        if (auto* m = menu.Get()) m->EnableMenu(m->carSelectionMenu.Get());
+    });
+    back->GetComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {110, -52}, {180, 64});
+
+    // ---- The class views ----
+    auto classes = std::make_shared<Classes>();
+    GameObject* upgrades = BuildUpgrades(panel, *h);
+    h->upgradesClass = upgrades;
+    classes->views.emplace_back(upgrades);
+
+    GameObject* paint = ClassView(panel, "Paint Class", static_cast<int>(std::size(kPaints)));
+    for (int i = 0; i < static_cast<int>(std::size(kPaints)); ++i)
+        ItemTile<KL_UI_Color>(paint, i, std::string("Paint") + kPaints[i].name, kPaints[i].name,
+                              kPaints[i].color, kPaintPrice, sound)
+            ->color = kPaints[i].color;
+    classes->views.emplace_back(paint);
+
+    auto* wheelCatalogue = KL_Wheels::Instance();
+    const int wheels = wheelCatalogue ? static_cast<int>(wheelCatalogue->wheels.size()) : 0;
+    GameObject* wheelView = ClassView(panel, "Wheels Class", std::max(wheels, 1));
+    for (int i = 0; i < wheels; ++i) {
+        const std::string caption =
+            i < static_cast<int>(std::size(kWheelNames)) ? kWheelNames[i] : "Wheel " + std::to_string(i + 1);
+        ItemTile<KL_UIModificationWheel>(wheelView, i, "Wheel" + NoBlanks(caption), caption,
+                                         Color(0.12f, 0.12f, 0.13f, 1), wheelCatalogue->wheels[i].price,
+                                         sound, ui::Sprite::Circle())
+            ->wheelIndex = i;
+    }
+    classes->views.emplace_back(wheelView);
+
+    const int designs = static_cast<int>(std::size(kDecalDesigns));
+    GameObject* decals = ClassView(panel, "Decals Class", designs + 1);
+    ItemTile<KL_UI_SetDecal>(decals, 0, "NoDecal", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index = -1;
+    const Color decalSwatch[] = {{0.95f, 0.95f, 0.93f, 1},
+                                 {0.04f, 0.04f, 0.05f, 1},
+                                 {1, 0.42f, 0.05f, 1},
+                                 {0.1f, 0.9f, 1, 1},
+                                 {0.95f, 0.75f, 0.2f, 1}};
+    const char* const decalCaptions[] = {"White", "Carbon", "Flame", "Cyan", "Gold"};
+    for (int i = 0; i < designs; ++i)
+        ItemTile<KL_UI_SetDecal>(decals, i + 1, "Decal" + NoBlanks(kDecalDesigns[i]), decalCaptions[i],
+                                 decalSwatch[i], kDecalPrice, sound)
+            ->index = i;
+    // Which slot of the body the next decal goes on; the chosen one is lit.
+    const char* const slotCaptions[] = {"Stripes", "Sides", "Roundel"};
+    for (int i = 0; i < static_cast<int>(std::size(kDecalSlots)); ++i) {
+        auto* b = MenuButton(decals, std::string("DecalSlot") + slotCaptions[i] + "Button", slotCaptions[i],
+                             {0, 0}, {140, 40}, kMenuBlue, [handler, classes, i] {
+                                 if (auto* m = handler.Get()) m->SetDecalIndex(i);
+                                 classes->LightSlot(i);
+                             });
+        b->GetComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {75 + i * 150.0f, 28}, {140, 40});
+        classes->decalSlots.emplace_back(b->GetComponent<ui::Image>());
+    }
+    classes->views.emplace_back(decals);
+
+    GameObject* neon = ClassView(panel, "Neon Class", 7);
+    ItemTile<KL_UI_Neon>(neon, 0, "NoNeon", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index = -1;
+    for (int i = 0; i < 6; ++i)
+        ItemTile<KL_UI_Neon>(neon, i + 1, std::string("Neon") + kNeons[i].name, kNeons[i].name,
+                             kNeons[i].color, kNeonPrice, sound)
+            ->index = i;
+    classes->views.emplace_back(neon);
+
+    const Color sirenSwatch[] = {{0.9f, 0.15f, 0.5f, 1}, {1, 0.6f, 0.05f, 1}};
+    const char* const sirenCaptions[] = {"Police", "Amber"};
+    GameObject* siren = ClassView(panel, "Siren Class", static_cast<int>(std::size(kSirens)) + 1);
+    ItemTile<KL_UI_Siren>(siren, 0, "NoSiren", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kSirens)); ++i)
+        ItemTile<KL_UI_Siren>(siren, i + 1, std::string("Siren") + sirenCaptions[i], sirenCaptions[i],
+                              sirenSwatch[i], kSirenPrice, sound)
+            ->index = i;
+    classes->views.emplace_back(siren);
+
+    const char* const spoilerCaptions[] = {"Lip", "Wing", "GT Wing"};
+    GameObject* spoiler = ClassView(panel, "Spoiler Class", static_cast<int>(std::size(kSpoilers)) + 1);
+    ItemTile<KL_UI_Spoiler>(spoiler, 0, "NoSpoiler", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index =
+        -1;
+    for (int i = 0; i < static_cast<int>(std::size(kSpoilers)); ++i)
+        ItemTile<KL_UI_Spoiler>(spoiler, i + 1, "Spoiler" + NoBlanks(spoilerCaptions[i]), spoilerCaptions[i],
+                                Color(0.45f, 0.47f, 0.5f, 1), kSpoilerPrice, sound)
+            ->index = i;
+    classes->views.emplace_back(spoiler);
+
+    // ---- The class buttons down the left side ----
+    const char* const classNames[] = {"Upgrades", "Paint", "Wheels", "Decals", "Neon", "Siren", "Spoiler"};
+    for (int i = 0; i < 7; ++i) {
+        const int index = i;
+        auto* b = MenuButton(panel, std::string("Mods") + classNames[i] + "Button", "", {0, 0}, {190, 54},
+                             h->orgButtonColor, [handler, classes, index] {
+                                 auto* m = handler.Get();
+                                 if (!m) return;
+                                 // The other views close here; the handler closes the upgrades
+                                 // view and lights the upgrades button.
+                                 for (auto& v : classes->views)
+                                     if (auto* go = v.Get()) go->SetActive(false);
+                                 for (auto& btn : classes->buttons)
+                                     if (auto* img = btn ? btn->GetComponent<ui::Image>() : nullptr)
+                                         img->color = m->orgButtonColor;
+                                 m->ChooseClass(classes->views[index].Get());
+                                 m->CheckButtonColors(classes->buttons[index].Get());
+                             });
+        b->GetComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {110, -140 - 62.0f * i}, {190, 54});
+        MenuCaption(b->gameObject(), classNames[i], 24, kDarkText);
+        classes->buttons.emplace_back(b);
+    }
+    h->upgradeButton = classes->buttons[0];
+    auto* opener = panel->AddComponent<ModsPanelOpener>();
+    opener->classes = classes;
+    opener->handler = handler;
+
+    // ---- Stat bars and the camera, down the right side ----
+    auto* side = MenuPlace(panel, "Car Stats", {1, 1}, {1, 1}, {-150, -250}, {280, 300});
+    MenuFill(side->gameObject(), kMenuPanelColor, ui::Sprite::Rounded(16));
+    GameObject* stats = side->gameObject();
+    h->engine = StatBar(stats, "EngineBar", "ENGINE", -30);
+    h->brake = StatBar(stats, "BrakeBar", "BRAKES", -62);
+    h->speed = StatBar(stats, "SpeedBar", "SPEED", -94);
+    h->handling = StatBar(stats, "HandlingBar", "HANDLING", -126);
+
+    auto* rotate = MenuPlace(stats, "AutoRotateToggle", {0, 1}, {0, 1}, {140, -170}, {250, 40});
+    MenuFill(rotate->gameObject(), kMenuGrey, ui::Sprite::Rounded(10), true);
+    auto* check = MenuPlace(rotate->gameObject(), "Check", {0, 0.5f}, {0, 0.5f}, {22, 0}, {24, 24});
+    auto* mark = MenuFill(check->gameObject(), kMenuGreen, ui::Sprite::Rounded(5));
+    Label(rotate->gameObject(), "Caption", "Turn the car", {0.5f, 0.5f}, {20, 0}, {200, 30}, 18);
+    auto* toggle = rotate->gameObject()->AddComponent<ui::Toggle>();
+    toggle->graphic = mark;
+    toggle->SetIsOnWithoutNotify(true);
+    toggle->onValueChanged.Subscribe([handler](bool on) {
+        if (auto* m = handler.Get()) m->ToggleAutoRotation(on);
+    });
+    ControlSlider(stats, "CameraHorizontalSlider", "Look around", -222, 0, 360, 0)
+        ->onValueChanged.Subscribe([handler](float v) {
+            if (auto* m = handler.Get()) m->SetHorizontal(v);
+        });
+    ControlSlider(stats, "CameraVerticalSlider", "Look from above", -270, 5, 35, 15)
+        ->onValueChanged.Subscribe([handler](float v) {
+            if (auto* m = handler.Get()) m->SetVertical(v);
+        });
 }
 
 }  // namespace content

@@ -23,6 +23,7 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Graphics.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/MeshBuilder.hpp"
@@ -233,6 +234,50 @@ std::function<void()> On(const engine::Ref<KL_MainMenuHandler>& menu, F f) {
     };
 }
 
+// Draws every showroom car once per run into its strip entry's picture, and marks the entry of
+// the car on show. Headless there are no pictures; the entries keep their places all the same.
+class StripPictures : public engine::Component {
+  public:
+    engine::Ref<GameObject> container;
+
+    void Start() override {
+        auto* menu = KL_MainMenuHandler::Instance();
+        auto* content = container.Get();
+        const auto* catalogue = KL_PlayerCars::Instance();
+        if (!menu || !content || !catalogue) return;
+        std::vector<unsigned char> rgba;
+        const int n =
+            std::min<int>(content->transform().childCount(), static_cast<int>(menu->createdCars.size()));
+        for (int i = 0; i < n && i < static_cast<int>(catalogue->cars.size()); ++i) {
+            const std::string name = CarPictureName(catalogue->cars[i].playerCar);
+            GameObject* car = menu->createdCars[i].Get();
+            if (!ui::HasPicture(name) && car &&
+                render::Graphics::RenderPicture(*car, kPictureW, kPictureH, rgba))
+                ui::RegisterPicture(name, kPictureW, kPictureH, rgba);
+            if (!ui::HasPicture(name)) continue;
+            if (auto* p = content->transform().GetChild(i)->Find("Picture"))
+                if (auto* img = p->gameObject()->GetComponent<ui::Image>()) {
+                    img->sprite = ui::Sprite::File(name);
+                    img->color = Color::White();
+                }
+        }
+    }
+
+    void Update() override {
+        auto* menu = KL_MainMenuHandler::Instance();
+        auto* content = container.Get();
+        if (!menu || !content) return;
+        const auto& t = content->transform();
+        for (int i = 0; i < t.childCount(); ++i)
+            if (auto* img = t.GetChild(i)->gameObject()->GetComponent<ui::Image>())
+                img->color = i == menu->carIndex ? kShownEntry : kEntry;
+    }
+
+    static constexpr int kPictureW = 320, kPictureH = 144;
+    static constexpr Color kEntry{0.13f, 0.15f, 0.21f, 0.95f};
+    static constexpr Color kShownEntry{0.85f, 0.5f, 0.06f, 1};
+};
+
 // The car strip: a masked, horizontally scrolling row with one button per catalogue car.
 void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& menu) {
     auto* view = MenuPlace(panel, "Car Strip", {0, 0}, {1, 0}, {0, 200}, {-40, 118});
@@ -259,7 +304,7 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
         e->AddComponent<KL_UIButtonSound>();
         auto* button = e->AddComponent<ui::Button>();
         auto* picture =
-            MenuPlace(e, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {kEntryW - 12, kEntryH - 34});
+            MenuPlace(e, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 9}, {kEntryW - 8, kEntryH - 28});
         MenuFill(picture->gameObject(), Color::White(), ui::Sprite::File(CarPictureName(car.playerCar)));
         auto* name = MenuPlace(e, "Name", {0.5f, 0}, {0.5f, 0}, {0, 14}, {kEntryW - 8, 24});
         MenuLabel(name->gameObject(), car.vehicleName, 18, kMenuPaleText);
@@ -272,6 +317,7 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
     }
     auto* scroller = viewGo->AddComponent<KL_MenuCarScroller>();
     scroller->carContainer = content->gameObject();
+    viewGo->AddComponent<StripPictures>()->container = content->gameObject();
     (void)menu;
 }
 

@@ -12,12 +12,14 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "platform/vehicle/Vehicles.hpp"
 
 namespace content {
 namespace {
 using engine::Color;
 
-const Color kPanel(0.06f, 0.08f, 0.13f, 0.92f);
+// Panels are opaque: nothing of the screen behind shows through under their controls.
+const Color kPanel(0.06f, 0.08f, 0.13f, 1);
 const Color kOrange(1.0f, 0.62f, 0.08f, 1);
 const Color kBlue(0.16f, 0.45f, 0.95f, 1);
 const Color kGrey(0.28f, 0.31f, 0.38f, 1);
@@ -65,7 +67,7 @@ engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& nam
 ui::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, const std::string& caption,
                        glm::vec2 pos) {
     auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, {170, 60});
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, {160, 56});
     auto* face = rt->gameObject()->AddComponent<ui::Image>();
     face->sprite = ui::Sprite::Rounded(12);
     face->color = kGrey;
@@ -81,13 +83,18 @@ ui::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, cons
     return t;
 }
 
+// A row's caption, left-aligned inside the panel's margin.
+void RowLabel(engine::GameObject* parent, const std::string& name, const std::string& caption, float y) {
+    auto* cap = ui::CreateUIObject(name, parent);
+    cap->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {-375, y}, {190, 50}, {0, 0.5f});
+    Label(cap->gameObject(), caption, 26)->alignment = ui::Text::Anchor::MiddleLeft;
+}
+
 ui::Slider* MakeSlider(engine::GameObject* parent, const std::string& name, const std::string& caption,
                        float y, float lo, float hi) {
-    auto* cap = ui::CreateUIObject(name + " Label", parent);
-    cap->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {-250, y}, {220, 50});
-    Label(cap->gameObject(), caption, 28);
+    RowLabel(parent, name + " Label", caption, y);
     auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {90, y}, {420, 26});
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {95, y}, {440, 26});
     auto* bg = rt->gameObject()->AddComponent<ui::Image>();
     bg->sprite = ui::Sprite::Rounded(13);
     bg->color = kGrey;
@@ -122,12 +129,15 @@ engine::GameObject* BuildOptionsPanel(engine::GameObject* parent, glm::vec2 size
     auto* panel = MakePanel(parent, "Options Panel", size, "Options");
     panel->SetActive(false);
     auto* m = panel->AddComponent<KL_UIOptionsManager>();
-    m->touch = MakeToggle(panel, "Touchscreen", "Buttons", {-190, 150});
-    m->tilt = MakeToggle(panel, "Accelerometer", "Tilt", {0, 150});
-    m->joystick = MakeToggle(panel, "Joystick", "Joystick", {190, 150});
-    m->low = MakeToggle(panel, "Low", "Low", {-190, 70});
-    m->med = MakeToggle(panel, "Medium", "Medium", {0, 70});
-    m->high = MakeToggle(panel, "High", "High", {190, 70});
+    // Each row has its caption; the current steering type and quality are the lit toggles.
+    RowLabel(panel, "Steering Label", "Steering", 150);
+    m->touch = MakeToggle(panel, "Touchscreen", "Buttons", {-50, 150});
+    m->tilt = MakeToggle(panel, "Accelerometer", "Tilt", {125, 150});
+    m->joystick = MakeToggle(panel, "Joystick", "Joystick", {300, 150});
+    RowLabel(panel, "Graphics Label", "Graphics", 70);
+    m->low = MakeToggle(panel, "Low", "Low", {-50, 70});
+    m->med = MakeToggle(panel, "Medium", "Medium", {125, 70});
+    m->high = MakeToggle(panel, "High", "High", {300, 70});
     engine::Ref<KL_UIOptionsManager> mgr = m;
     for (auto* t : {&*m->touch, &*m->tilt, &*m->joystick})
         WireChoice(t, [mgr](ui::Toggle* x) {
@@ -152,6 +162,28 @@ engine::GameObject* BuildOptionsPanel(engine::GameObject* parent, glm::vec2 size
     wire(&*m->musicVolume, &KL_UIOptionsManager::SetMusicVolume);
     return panel;
 }
+// Shows the pause button while a car races: hidden when the race ends, back at a revive.
+class PauseButtonInRace : public engine::Component {
+  public:
+    void Awake() override {
+        spawned_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([this](KL_PlayerHandler*) { Show(true); });
+        won_ = KL_GamePlayHandler::OnPlayerWon.Subscribe(
+            [this](KL_PlayerHandler*, const std::array<int, 4>&) { Show(false); });
+        died_ = KL_GamePlayHandler::OnPlayerDied.Subscribe([this](KL_PlayerHandler*) { Show(false); });
+    }
+    void OnDestroy() override {
+        KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(spawned_);
+        KL_GamePlayHandler::OnPlayerWon.Unsubscribe(won_);
+        KL_GamePlayHandler::OnPlayerDied.Unsubscribe(died_);
+    }
+
+  private:
+    void Show(bool on) {
+        if (gameObject()->activeSelf() != on) gameObject()->SetActive(on);
+    }
+    engine::EventToken spawned_ = 0, won_ = 0, died_ = 0;
+};
+
 }  // namespace
 
 void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
@@ -162,15 +194,18 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     auto* h = root->gameObject()->AddComponent<KL_UIOptionsHandler>();
     engine::Ref<KL_UIOptionsHandler> handler = h;
 
+    // In the top-right corner beside the time panel; gone with the HUD once the race has ended,
+    // so it never sits over the results.
     auto* pauseBtn = ui::CreateUIObject("PauseButton", root->gameObject());
-    pauseBtn->Set({1, 1}, {1, 1}, {-60, -60}, {80, 80});
+    pauseBtn->Set({1, 1}, {1, 1}, {-50, -46}, {64, 64});
+    pauseBtn->gameObject()->AddComponent<PauseButtonInRace>();
     auto* face = pauseBtn->gameObject()->AddComponent<ui::Image>();
     face->sprite = ui::Sprite::Rounded(16);
     face->color = kGrey;
     pauseBtn->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe([handler] {
         if (handler) handler->ResumeGame();  // toggles the pause either way
     });
-    Label(pauseBtn->gameObject(), "II", 40);
+    Label(pauseBtn->gameObject(), "II", 32);
 
     auto* menu = ui::CreateUIObject("PausedMenu", root->gameObject());
     menu->Stretch();
@@ -182,7 +217,7 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     auto* options = MakeButton(buttons, "PauseOptionsButton", "Options", {0, -33}, {340, 72}, kGrey);
     auto* camera = MakeButton(buttons, "PauseCameraButton", "Camera", {0, -118}, {340, 72}, kGrey);
     auto* mainMenu = MakeButton(buttons, "PauseMenuButton", "Main Menu", {0, -203}, {340, 72}, kGrey);
-    auto* optionsPanel = BuildOptionsPanel(menu->gameObject(), {700, 520});
+    auto* optionsPanel = BuildOptionsPanel(menu->gameObject(), {820, 540});
     auto* back = MakeButton(optionsPanel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
 
     resume->onClick.Subscribe([handler] {
@@ -212,7 +247,10 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
 }
 
 engine::GameObject* BuildMenuOptions(engine::GameObject& canvas, std::function<void()> onBack) {
-    auto* panel = BuildOptionsPanel(&canvas, {700, 520});
+    // The game's on-screen controls are the car package's mobile controller, always on; the panel
+    // shows the stored steering type only while it is.
+    vehicle::Vehicles::mobileControllerEnabled = true;
+    auto* panel = BuildOptionsPanel(&canvas, {820, 540});
     auto* back = MakeButton(panel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
     if (onBack) back->onClick.Subscribe(std::move(onBack));
     return panel;

@@ -135,8 +135,9 @@ ui::Text* Popup(const std::string& name, GameObject* parent, float top, const st
 // The half dial: a dark face with an orange rim, ticks and eleven numbers from left to right,
 // the needle riding the rim and the speed in the middle.
 KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
-    constexpr float kRadius = 132;
-    auto* dial = Rect("Speedometer", parent, kBottom, {0, 4}, {2 * kRadius, kRadius}, {0.5f, 0});
+    constexpr float kRadius = 118;
+    // Raised off the screen's edge, so the needle at rest still shows.
+    auto* dial = Rect("Speedometer", parent, kBottom, {0, 26}, {2 * kRadius, kRadius}, {0.5f, 0});
     auto* hub = Rect("Dial Hub", dial->gameObject(), kBottom, {0, 0}, {0, 0});
     auto half = [&](const std::string& name, float r, Color c) {
         auto* img = Rect(name, hub->gameObject(), kCenter, {0, 0}, {2 * r, 2 * r})
@@ -154,7 +155,7 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     };
     half("Dial Rim", kRadius, Color(kAccent.r, kAccent.g, kAccent.b, 0.9f));
     half("Dial Face", kRadius - 4, Color(0.03f, 0.04f, 0.06f, 0.78f));
-    half("Dial Inner", 62, Color(0.08f, 0.1f, 0.14f, 0.9f));
+    half("Dial Inner", 58, Color(0.08f, 0.1f, 0.14f, 0.9f));
 
     constexpr int kMarks = 11;
     auto* ticks = Rect("Dial Ticks", hub->gameObject(), kCenter, {0, 0}, {0, 0});
@@ -170,17 +171,18 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     }
     auto* numbers = Rect("Dial Numbers", hub->gameObject(), kCenter, {0, 0}, {0, 0});
     for (int i = 0; i < kMarks; ++i) {
-        // Where the needle points at this mark: turned from straight up, left to right.
+        // Where the needle points at this mark: turned from straight up, left to right. The numbers
+        // ride outside the rim, where the needle never covers them.
         const float a = (90.0f - i * 18.0f) * engine::kDeg2Rad;
-        const float r = kRadius - 40;
+        const float r = kRadius + 20;
         Label("Dial Number " + std::to_string(i), numbers->gameObject(), kCenter,
-              {-std::sin(a) * r, std::cos(a) * r + 10}, {48, 22}, i == 0 ? "0" : "", 16, true,
+              {-std::sin(a) * r, std::cos(a) * r + 8}, {36, 18}, i == 0 ? "0" : "", 16, true,
               Anchor::MiddleCenter, Color(1, 1, 1, 0.9f));
     }
     // The needle sits on the outer ring so the middle stays free for the number.
-    constexpr float kNeedle = 58;
+    constexpr float kNeedle = 50;
     auto* needleRt =
-        Rect("Dial Needle", hub->gameObject(), kCenter, {0, 0}, {6, kNeedle}, {0.5f, -68 / kNeedle});
+        Rect("Dial Needle", hub->gameObject(), kCenter, {0, 0}, {6, kNeedle}, {0.5f, -64 / kNeedle});
     needleRt->transform().SetLocalEulerAngles(engine::Vector3(0, 0, 90));
     auto* needle = needleRt->gameObject()->AddComponent<ui::Image>();
     needle->sprite = ui::Sprite::Rounded(3);
@@ -335,10 +337,10 @@ GameObject* TutorialOverlay(GameObject* canvas) {
                 KeyCap(page, {90, -52}, "D / RIGHT");
                 break;
             case 3:
-                Highlight(root, kTopRight, {-8, -6}, {226, 100}, {1, 1});
+                Highlight(root, kTopRight, {-86, -6}, {212, 100}, {1, 1});
                 break;
             case 4:
-                Highlight(root, kTop, {0, -58}, {400, 32}, {0.5f, 1});
+                Highlight(root, kTop, {0, -108}, {360, 32}, {0.5f, 1});
                 break;
         }
         pages.emplace_back(page);
@@ -410,17 +412,18 @@ void BuildRaceHud(KL_GamePlayHandler& gph, GameObject& canvas) {
         Bar("Damage Bar", content, kTopLeft, {96, -140}, {170, 12}, {0, 1}, Color(1.0f, 0.35f, 0.2f, 1), 100);
 
     // Distance and time, top right.
-    auto* distPanel = Panel("Distance Panel", content, kTopRight, {-240, -14}, {196, 86}, {1, 1}, kPanel, 14);
+    // Right to left: the pause button (built with the pause panel) in the corner, time, distance.
+    auto* distPanel = Panel("Distance Panel", content, kTopRight, {-300, -14}, {180, 86}, {1, 1}, kPanel, 14);
     distPanel->outlineColor = kRim;
     distPanel->outlineWidth = 1;
     Label("Distance Title", distPanel->gameObject(), kTopLeft, {16, -8}, {170, 22}, "DISTANCE", 18, true,
           Anchor::MiddleLeft, kAccent, {0, 1});
-    auto* distance = Label("Distance", distPanel->gameObject(), kTopLeft, {16, -30}, {120, 50}, "0.00", 40,
+    auto* distance = Label("Distance", distPanel->gameObject(), kTopLeft, {16, -30}, {110, 50}, "0.00", 40,
                            true, Anchor::MiddleLeft, kWhite, {0, 1});
     Label("Distance Unit", distPanel->gameObject(), kTopRight, {-14, -46}, {40, 26}, "KM", 18, true,
           Anchor::MiddleRight, kCyan, {1, 1});
 
-    auto* timePanel = Panel("Time Panel", content, kTopRight, {-16, -14}, {210, 86}, {1, 1}, kPanel, 14);
+    auto* timePanel = Panel("Time Panel", content, kTopRight, {-94, -14}, {196, 86}, {1, 1}, kPanel, 14);
     timePanel->outlineColor = Color(kCyan.r, kCyan.g, kCyan.b, 0.6f);
     timePanel->outlineWidth = 2;
     auto* timeTitle = Label("Time Title", timePanel->gameObject(), kTopLeft, {16, -8}, {180, 22}, "TIME LEFT",
@@ -428,15 +431,16 @@ void BuildRaceHud(KL_GamePlayHandler& gph, GameObject& canvas) {
     auto* timeLeft = Label("Time Left", timePanel->gameObject(), kTopLeft, {16, -30}, {180, 50}, "0.0", 40,
                            true, Anchor::MiddleLeft, kWhite, {0, 1});
 
-    auto* bonus = Panel("Bonus Level", content, kTopRight, {-16, -106}, {210, 36}, {1, 1},
+    auto* bonus = Panel("Bonus Level", content, kTopRight, {-94, -106}, {196, 36}, {1, 1},
                         Color(0.95f, 0.32f, 0.08f, 0.9f), 12);
     Label("Bonus Title", bonus->gameObject(), {0, 0.5f}, {14, 0}, {100, 30}, "BONUS", 18, true,
           Anchor::MiddleLeft, kWhite, {0, 0.5f});
     auto* bonusTimer = Label("Bonus Timer", bonus->gameObject(), {1, 0.5f}, {-14, 0}, {90, 30}, "0.0", 22,
                              true, Anchor::MiddleRight, kWhite, {1, 0.5f});
 
-    // The distance bar under the sky, with the finish flag at its end.
-    auto* progress = Bar("Distance Bar", content, kTop, {-10, -66}, {340, 14}, {0.5f, 1}, kCyan);
+    // The distance bar under the top row (clear of its panels on narrow screens), the finish flag
+    // at its end.
+    auto* progress = Bar("Distance Bar", content, kTop, {-14, -116}, {300, 14}, {0.5f, 1}, kCyan);
     auto* handleRt = ui::CreateUIObject("Distance Marker", progress->gameObject());
     handleRt->sizeDelta = {14, 10};
     handleRt->SetAnchoredPosition({0, 0});

@@ -1,5 +1,6 @@
 // The race's on-screen controls (steering buttons or tilt, gas, brake, handbrake, nitro with its
 // bar, horn, steering-type choice) at the screen edges, and the results panel over the middle.
+#include <functional>
 #include <string>
 
 #include "game/content/RaceInterface.hpp"
@@ -30,7 +31,10 @@ namespace {
 
 constexpr Color kPanel{0.06f, 0.07f, 0.1f, 0.92f};
 constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kControl{0.08f, 0.09f, 0.12f, 0.55f};
+// The on-screen controls are see-through, so they leave the road in view on a desktop; each lights
+// up while its finger, key or pad button holds it.
+constexpr Color kControl{0.08f, 0.09f, 0.12f, 0.28f};
+constexpr Color kControlLit{1.0f, 0.62f, 0.08f, 0.7f};
 constexpr Color kOrange{1.0f, 0.62f, 0.08f, 1};
 constexpr Color kGreen{0.2f, 0.75f, 0.3f, 1};
 constexpr Color kBlue{0.2f, 0.5f, 0.95f, 1};
@@ -89,11 +93,35 @@ T* TouchButton(GameObject* parent, const std::string& name, Vector2 anchor, Vect
                const std::string& text, ui::Sprite sprite = ui::Sprite::Rounded(22)) {
     auto* rt = Place(parent, name, anchor, pos, size);
     auto* img = Fill(rt, kControl, sprite);
-    img->outlineColor = Color(1, 1, 1, 0.35f);
+    img->outlineColor = Color(1, 1, 1, 0.3f);
     img->outlineWidth = 2;
     auto* b = rt->gameObject()->AddComponent<T>();
-    Caption(rt->gameObject(), text, 40, Color(1, 1, 1, 0.9f));
+    Caption(rt->gameObject(), text, 30, Color(1, 1, 1, 0.75f));
     return b;
+}
+
+// Lights a control while its finger, key or pad button holds it, so a keyboard player sees it work.
+class ControlLight : public engine::Component {
+  public:
+    engine::Ref<ui::Image> face;
+    std::function<bool()> held;
+    Color idle = kControl, lit = kControlLit;
+    void Update() override {
+        if (auto* f = face.Get()) f->color = held && held() ? lit : idle;
+    }
+};
+
+template <class B>
+void LightWhileHeld(B* button, std::function<bool()> alsoHeld, ui::Image* face = nullptr,
+                    Color idle = kControl) {
+    auto* light = button->gameObject()->template AddComponent<ControlLight>();
+    light->face = face ? face : button->gameObject()->template GetComponent<ui::Image>();
+    light->idle = idle;
+    engine::Ref<B> ref = button;
+    light->held = [ref, alsoHeld = std::move(alsoHeld)] {
+        auto* b = ref.Get();
+        return (b && b->pressing) || (alsoHeld && alsoHeld());
+    };
 }
 
 // Keys for the on-screen controls: H holds the horn button, the nitro key taps the nitro button.
@@ -130,15 +158,15 @@ void BuildControls(GameObject& canvas) {
     steering->Stretch();
     controls->steeringButtons = steering->gameObject();
     controls->leftButton = TouchButton<VehicleTouchButton>(steering->gameObject(), "LeftButton", {0, 0},
-                                                           {95, 95}, {150, 150}, "<");
+                                                           {70, 70}, {104, 104}, "<");
     controls->rightButton = TouchButton<VehicleTouchButton>(steering->gameObject(), "RightButton", {0, 0},
-                                                            {265, 95}, {150, 150}, ">");
+                                                            {186, 70}, {104, 104}, ">");
     auto* horn =
-        TouchButton<KL_UIHorn>(go, "HornButton", {0, 0}, {95, 265}, {120, 120}, "", ui::Sprite::Circle());
-    Caption(horn->gameObject(), "HORN", 24);
+        TouchButton<KL_UIHorn>(go, "HornButton", {0, 0}, {60, 186}, {84, 84}, "", ui::Sprite::Circle());
+    Caption(horn->gameObject(), "HORN", 18, Color(1, 1, 1, 0.75f));
 
     // Steering choice, beside the horn.
-    auto* choice = Place(go, "Steering Type", {0, 0}, {330, 265}, {300, 64});
+    auto* choice = Place(go, "Steering Type", {0, 0}, {160, 256}, {284, 48});
     Fill(choice, Color(0, 0, 0, 0.35f), ui::Sprite::Rounded(16));
     struct Choice {
         const char* name;
@@ -149,7 +177,7 @@ void BuildControls(GameObject& canvas) {
     for (const Choice& c :
          {Choice{"KeypadButton", "BUTTONS", -72, KL_UIController_Type::ControllerType::keypad},
           Choice{"TiltButton", "TILT", 72, KL_UIController_Type::ControllerType::accelerometer}}) {
-        auto* rt = Place(choice->gameObject(), c.name, {0.5f, 0.5f}, {c.x, 0}, {136, 50});
+        auto* rt = Place(choice->gameObject(), c.name, {0.5f, 0.5f}, {c.x * 0.95f, 0}, {128, 40});
         Fill(rt, Color(0.3f, 0.32f, 0.38f, 1), ui::Sprite::Rounded(12));
         auto* type = rt->gameObject()->AddComponent<KL_UIController_Type>();
         type->_controllerType = c.type;
@@ -157,32 +185,33 @@ void BuildControls(GameObject& canvas) {
         b->onClick.Subscribe([ref = engine::Ref<KL_UIController_Type>(type)] {
             if (auto* t = ref.Get()) t->OnClick();
         });
-        auto* t = Caption(rt->gameObject(), c.text, 22, Color(0.05f, 0.05f, 0.08f, 1));
+        auto* t = Caption(rt->gameObject(), c.text, 18, Color(0.05f, 0.05f, 0.08f, 1));
         t->outlineColor = Color::Clear();
     }
 
     // Right edge: gas pedal, brake, handbrake and the nitro button with its bar.
     controls->gasButton =
-        TouchButton<VehicleTouchButton>(go, "GasButton", {1, 0}, {-95, 125}, {140, 210}, "GAS");
+        TouchButton<VehicleTouchButton>(go, "GasButton", {1, 0}, {-70, 100}, {104, 164}, "GAS");
     controls->brakeButton =
-        TouchButton<VehicleTouchButton>(go, "BrakeButton", {1, 0}, {-255, 95}, {150, 150}, "BRAKE");
+        TouchButton<VehicleTouchButton>(go, "BrakeButton", {1, 0}, {-190, 70}, {112, 104}, "BRAKE");
     controls->handbrakeButton =
-        TouchButton<VehicleTouchButton>(go, "HandbrakeButton", {1, 0}, {-255, 232}, {120, 70}, "");
-    Caption(controls->handbrakeButton->gameObject(), "HAND", 22);
-    for (auto* t : controls->brakeButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 28;
-    for (auto* t : controls->gasButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 30;
+        TouchButton<VehicleTouchButton>(go, "HandbrakeButton", {1, 0}, {-190, 162}, {100, 52}, "");
+    Caption(controls->handbrakeButton->gameObject(), "HAND", 18, Color(1, 1, 1, 0.75f));
+    for (auto* t : controls->brakeButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 22;
+    for (auto* t : controls->gasButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 24;
 
-    auto* nitroRt = Place(go, "NitroButton", {1, 0}, {-95, 330}, {136, 136});
+    auto* nitroRt = Place(go, "NitroButton", {1, 0}, {-70, 250}, {104, 104});
     GameObject* nitroGo = nitroRt->gameObject();
     // The glow while a burst runs, drawn under the button.
-    auto* effect = Place(nitroGo, "NOSEffect", {0.5f, 0.5f}, {0, 0}, {176, 176});
+    auto* effect = Place(nitroGo, "NOSEffect", {0.5f, 0.5f}, {0, 0}, {134, 134});
     Fill(effect, Color(0.2f, 0.75f, 1, 0.45f), ui::Sprite::Circle());
-    auto* face = Place(nitroGo, "Face", {0.5f, 0.5f}, {0, 0}, {136, 136});
-    auto* faceImg = Fill(face, Color(0.1f, 0.35f, 0.8f, 0.85f), ui::Sprite::Circle());
+    auto* face = Place(nitroGo, "Face", {0.5f, 0.5f}, {0, 0}, {104, 104});
+    const Color nitroIdle(0.1f, 0.35f, 0.8f, 0.5f);
+    auto* faceImg = Fill(face, nitroIdle, ui::Sprite::Circle());
     faceImg->outlineColor = Color(0.6f, 0.9f, 1, 0.9f);
     faceImg->outlineWidth = 3;
     faceImg->raycastTarget = false;
-    Caption(face->gameObject(), "NOS", 38);
+    Caption(face->gameObject(), "NOS", 30);
     Fill(nitroRt, Color(0, 0, 0, 0.01f), ui::Sprite::Circle());  // catches the finger
     auto* nitro = nitroGo->AddComponent<KL_NitrosButtonHandler>();
     nitro->IsInGamePlay = true;
@@ -215,7 +244,7 @@ void BuildControls(GameObject& canvas) {
     });
     controls->NOSButton = nitro;
 
-    auto* bar = Place(go, "NitroBar", {1, 0}, {-188, 330}, {20, 136});
+    auto* bar = Place(go, "NitroBar", {1, 0}, {-140, 250}, {16, 104});
     Fill(bar, Color(0, 0, 0, 0.5f), ui::Sprite::Rounded(8))->raycastTarget = false;
     auto* fillRt = ui::CreateUIObject("Fill", bar->gameObject());
     fillRt->Stretch({3, 3}, {-3, -3});
@@ -228,6 +257,18 @@ void BuildControls(GameObject& canvas) {
     auto* keys = go->AddComponent<RaceControlKeys>();
     keys->horn = horn;
     keys->controls = controls;
+
+    using input::Input;
+    LightWhileHeld(controls->leftButton.Get(), [] { return Input::GetAxisRaw("Horizontal") < -0.1f; });
+    LightWhileHeld(controls->rightButton.Get(), [] { return Input::GetAxisRaw("Horizontal") > 0.1f; });
+    LightWhileHeld(controls->gasButton.Get(), [] { return Input::GetAxisRaw("Throttle") > 0.1f; });
+    LightWhileHeld(controls->brakeButton.Get(), [] { return Input::GetAxisRaw("Brake") > 0.1f; });
+    LightWhileHeld(controls->handbrakeButton.Get(), [] { return Input::GetButton("Jump"); });
+    LightWhileHeld(
+        nitro, [] { return Input::GetButton("Nitro"); }, faceImg, nitroIdle);
+    auto* hornLight = horn->gameObject()->AddComponent<ControlLight>();
+    hornLight->face = horn->gameObject()->GetComponent<ui::Image>();
+    hornLight->held = [ref = engine::Ref<KL_UIHorn>(horn)] { return ref && ref->isPressing; };
 }
 
 // One statistics row of the win view: its caption and value slide in from the left, after the

@@ -21,6 +21,11 @@ public:
     int maxCarsInScene = 15;                    // pool size
     float minMaxStartRangeSpeedAnchor = 150;    // km/h, player speed where the window starts to grow
 
+    // The pool never holds more cars than this (each is a full physics body): a table asking for
+    // more is refused when it loads.
+    static constexpr int kMaxCarsInScene = 100;
+    void CheckRead(const std::string& path) const;
+
     // The pool's name list before shuffling: each name k + 1 times, k = maxCarsInScene / names.
     std::vector<std::string> PoolNames() const;
     // How much the placement distances grow with the player's speed (km/h): at least 1, and 1

@@ -1,5 +1,6 @@
 #include "game/garage/GarageKeys.hpp"
 
+#include "game/menu/KL_UIInfoDisplayer.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
 namespace garage {
@@ -25,8 +26,9 @@ int StoredIndex(std::string_view key, int count) {
 }
 
 void ShowNotEnoughCoins(int missing, std::string_view ending) {
-    std::string text = "You have to earn " + std::to_string(missing) + std::string(ending);
-    engine::Log::Info("Not Enough Coins: " + text);
+    const std::string text = "You have to earn " + std::to_string(missing) + std::string(ending);
+    if (auto* info = KL_UIInfoDisplayer::Instance())
+        info->ShowInfo("Not Enough Coins", text, KL_UIInfoDisplayer::InfoType::NotEnoughMoney);
 }
 
 }  // namespace garage

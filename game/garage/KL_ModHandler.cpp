@@ -6,7 +6,9 @@
 #include "game/garage/KL_VehicleUpgrade_DecalManager.hpp"
 #include "game/garage/KL_VehicleUpgrade_UpgradeManager.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
+#include "game/menu/KL_ShowroomCamera.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
@@ -39,9 +41,22 @@ void KL_ModHandler::ActivateUpgrade() {
     CheckButtonColors(upgradeButton.Get());
 }
 
-void KL_ModHandler::ToggleAutoRotation(bool) {}
-void KL_ModHandler::SetHorizontal(float) {}
-void KL_ModHandler::SetVertical(float) {}
+namespace {
+KL_ShowroomCamera* Showroom() {
+    auto* cam = render::Camera::main();
+    return cam ? cam->GetComponent<KL_ShowroomCamera>() : nullptr;
+}
+}  // namespace
+
+void KL_ModHandler::ToggleAutoRotation(bool state) {
+    if (auto* c = Showroom()) c->orbitingNow = state;
+}
+void KL_ModHandler::SetHorizontal(float hor) {
+    if (auto* c = Showroom()) c->orbitX = hor;
+}
+void KL_ModHandler::SetVertical(float ver) {
+    if (auto* c = Showroom()) c->orbitY = ver;
+}
 void KL_ModHandler::SetDecalIndex(int index) {
     if (auto* a = currentApplier.Get())
         if (auto* d = a->GetComponentInChildren<KL_VehicleUpgrade_DecalManager>()) d->selectedIndex = index;

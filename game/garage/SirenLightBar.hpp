@@ -23,7 +23,7 @@ class SirenLightBar : public engine::Component {
     };
     std::vector<Lamp> lamps;
     float flashesPerSecond = 3;
-    float intensity = 3;
+    float intensity = 2;
 
     bool flashing() const { return flashing_; }
 

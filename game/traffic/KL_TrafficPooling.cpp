@@ -67,7 +67,7 @@ void KL_TrafficPooling::CreateTraffic() {
     }
     std::vector<std::string> names = trafficInfo->PoolNames();
     Shuffle(names);
-    int count = std::min(trafficInfo->maxCarsInScene, static_cast<int>(names.size()));
+    int count = std::min({trafficInfo->maxCarsInScene, KL_TrafficInfo::kMaxCarsInScene, static_cast<int>(names.size())});
     for (int i = 0; i < count; ++i) {
         std::string path = "Traffic Vehicles/" + names[i];
         engine::Prefab prefab = engine::Resources::LoadPrefab(path);

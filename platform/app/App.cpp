@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,6 +22,7 @@ namespace {
 bool g_quit = false;
 bool g_headless = false;
 std::function<void(nlohmann::json&)> g_summary;
+std::function<bool(std::string*)> g_startupCheck;
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "traffic-racer: %s\n%s", message.c_str(), UsageText());
@@ -45,7 +48,8 @@ bool ResolveScene(const std::string& wanted, int* index, std::string* error) {
         *index = info->buildIndex;
         return true;
     }
-    bool numeric = !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos && wanted.size() < 9;
+    bool numeric =
+        !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos && wanted.size() < 9;
     if (numeric) {
         if (const auto* info = engine::SceneManager::Find(std::stoi(wanted))) {
             *index = info->buildIndex;
@@ -63,16 +67,26 @@ bool ResolveScene(const std::string& wanted, int* index, std::string* error) {
 
 void Dispatch(const ScriptEvent& e) {
     switch (e.kind) {
-        case ScriptEvent::Kind::KeyDown: Presentation::InjectKey(e.name, true); break;
-        case ScriptEvent::Kind::KeyUp: Presentation::InjectKey(e.name, false); break;
-        case ScriptEvent::Kind::Axis: Presentation::InjectAxis(e.name, e.value); break;
-        case ScriptEvent::Kind::Tilt: Presentation::InjectTilt(e.value); break;
+        case ScriptEvent::Kind::KeyDown:
+            Presentation::InjectKey(e.name, true);
+            break;
+        case ScriptEvent::Kind::KeyUp:
+            Presentation::InjectKey(e.name, false);
+            break;
+        case ScriptEvent::Kind::Axis:
+            Presentation::InjectAxis(e.name, e.value);
+            break;
+        case ScriptEvent::Kind::Tilt:
+            Presentation::InjectTilt(e.value);
+            break;
         case ScriptEvent::Kind::Click:
             if (!Presentation::Click(e.name))
-                engine::Log::Warning("input script line " + std::to_string(e.line) + ": no active button named '" +
-                                     e.name + "'");
+                engine::Log::Warning("input script line " + std::to_string(e.line) +
+                                     ": no active button named '" + Printable(e.name) + "'");
             break;
-        case ScriptEvent::Kind::Quit: g_quit = true; break;
+        case ScriptEvent::Kind::Quit:
+            g_quit = true;
+            break;
     }
 }
 
@@ -85,23 +99,47 @@ bool WriteSummary(const std::string& target, long long frames) {
     j["gameSeconds"] = engine::Time::time();
     if (g_summary) g_summary(j);
     std::string text = j.dump(2) + "\n";
-    if (target == "-") {
-        std::cout << text << std::flush;
-        return true;
-    }
-    std::ofstream out(target);
-    if (!out) {
-        std::fprintf(stderr, "traffic-racer: cannot write the summary to '%s'\n", target.c_str());
+    auto failed = [&](int err) {
+        std::fprintf(stderr, "traffic-racer: cannot write the summary to '%s': %s\n",
+                     target == "-" ? "standard output" : Printable(target).c_str(),
+                     err ? std::strerror(err) : "write failed");
         return false;
+    };
+    if (target == "-") {
+        errno = 0;
+        std::cout << text << std::flush;
+        return std::cout ? true : failed(errno);
     }
+    // A full disk shows only when the buffer goes out, at the flush or the close: check both, and
+    // leave no empty or cut-off file behind.
+    errno = 0;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) return failed(errno);
     out << text;
-    return static_cast<bool>(out);
+    out.flush();
+    const int writeErr = errno;
+    const bool written = static_cast<bool>(out);
+    out.close();
+    if (written && !out.fail()) return true;
+    const int err = writeErr ? writeErr : errno;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(target, ec)) std::filesystem::remove(target, ec);
+    return failed(err);
 }
 }  // namespace
 
-void App::RequestQuit() { g_quit = true; }
-bool App::headless() { return g_headless; }
-void App::SetSummaryProvider(std::function<void(nlohmann::json&)> p) { g_summary = std::move(p); }
+void App::RequestQuit() {
+    g_quit = true;
+}
+bool App::headless() {
+    return g_headless;
+}
+void App::SetStartupCheck(std::function<bool(std::string*)> check) {
+    g_startupCheck = std::move(check);
+}
+void App::SetSummaryProvider(std::function<void(nlohmann::json&)> p) {
+    g_summary = std::move(p);
+}
 
 int App::Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -114,18 +152,19 @@ int App::Run(int argc, char** argv) {
     }
     std::vector<ScriptEvent> script;
     if (!opts->inputFile.empty()) {
-        std::ifstream in(opts->inputFile);
-        if (!in) return Usage("cannot read the input script '" + opts->inputFile + "'");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto parsed = ParseInputScript(ss.str(), &error);
-        if (!parsed) return Usage(opts->inputFile + ": " + error);
+        auto parsed = LoadInputScript(opts->inputFile, &error);
+        if (!parsed) return Usage(error);
         script = std::move(*parsed);
     }
     int startScene = -1;
     if (!ResolveScene(opts->scene, &startScene, &error)) return Usage(error);
+    if (g_startupCheck && !g_startupCheck(&error)) {
+        std::fprintf(stderr, "traffic-racer: the game's assets are broken:\n%s\n", error.c_str());
+        return 1;
+    }
 
-    std::filesystem::path dataDir = opts->dataDir.empty() ? prefs::DefaultDataDir() : std::filesystem::path(opts->dataDir);
+    std::filesystem::path dataDir =
+        opts->dataDir.empty() ? prefs::DefaultDataDir() : std::filesystem::path(opts->dataDir);
     if (!prefs::PlayerPrefs::Open(dataDir, &error)) {
         std::fprintf(stderr, "traffic-racer: %s\n", error.c_str());
         return 1;
@@ -148,10 +187,12 @@ int App::Run(int argc, char** argv) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("Traffic Racer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts->width,
-                                  opts->height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        window =
+            SDL_CreateWindow("Traffic Racer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts->width,
+                             opts->height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!window) {
-            std::fprintf(stderr, "traffic-racer: cannot open a window: %s (try --headless)\n", SDL_GetError());
+            std::fprintf(stderr, "traffic-racer: cannot open a window: %s (try --headless)\n",
+                         SDL_GetError());
             SDL_Quit();
             return 1;
         }
@@ -182,7 +223,8 @@ int App::Run(int argc, char** argv) {
             Presentation::ProcessEvent(ev);
         }
         double now = engine::Time::realtimeSinceStartupAsDouble();
-        while (nextEvent < script.size() && script[nextEvent].time <= now + 1e-9) Dispatch(script[nextEvent++]);
+        while (nextEvent < script.size() && script[nextEvent].time <= now + 1e-9)
+            Dispatch(script[nextEvent++]);
         if (g_quit) break;
         double dt = headlessDt;
         if (!opts->headless) {

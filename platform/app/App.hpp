@@ -14,6 +14,9 @@ public:
     static int Run(int argc, char** argv);
     static void RequestQuit();
     static bool headless();
+    // Run calls this once the command line is read and before the data folder is opened; false
+    // stops the start with its message (the broken asset's file and field) and exit code 1.
+    static void SetStartupCheck(std::function<bool(std::string* error)> check);
     // Content adds its race record to the summary through this.
     static void SetSummaryProvider(std::function<void(nlohmann::json&)> provider);
 };

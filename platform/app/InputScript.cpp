@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -23,13 +25,58 @@ bool ToNumber(const std::string& s, double& out) {
 }
 }  // namespace
 
+std::string Printable(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            escape(c);
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // U+0080 to U+009F: terminals take these as controls too.
+            escape(c);
+            escape(static_cast<unsigned char>(text[++i]));
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::vector<ScriptEvent>> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot read the input script '" + Printable(file) + "'");
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return fail("cannot read the input script '" + Printable(file) + "'");
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        return fail(Printable(file) + ": the input script is larger than " +
+                    std::to_string(kMaxScriptBytes >> 20) + " MiB");
+    auto parsed = ParseInputScript(text, error);
+    if (!parsed && error) *error = Printable(file) + ": " + *error;
+    return parsed;
+}
+
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error) {
     std::vector<ScriptEvent> events;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& why) -> std::optional<std::vector<ScriptEvent>> {
-        if (error) *error = "line " + std::to_string(lineNo) + ": " + why + " ('" + Trim(raw) + "')";
+        if (error)
+            *error = "line " + std::to_string(lineNo) + ": " + why + " ('" + Printable(Trim(raw)) + "')";
         return std::nullopt;
     };
     while (std::getline(in, raw)) {
@@ -61,7 +108,9 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
             size_t sp = rest.find_last_of(" \t");
             if (sp == std::string::npos) return fail("axis needs a name and a value");
             double v = 0;
-            if (!ToNumber(Trim(rest.substr(sp + 1)), v)) return fail("axis value must be a number");
+            // Checked as a double first: turning one beyond the float's range into a float is undefined.
+            if (!ToNumber(Trim(rest.substr(sp + 1)), v) || std::fabs(v) > std::numeric_limits<float>::max())
+                return fail("axis value must be a number a float can hold");
             e.kind = ScriptEvent::Kind::Axis;
             e.name = Trim(rest.substr(0, sp));
             e.value = static_cast<float>(v);
@@ -78,8 +127,10 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
             if (!rest.empty()) return fail("quit takes nothing after it");
             e.kind = ScriptEvent::Kind::Quit;
         } else {
-            return fail("unknown event '" + verb + "'");
+            return fail("unknown event '" + Printable(verb) + "'");
         }
+        if (events.size() >= kMaxScriptEvents)
+            return fail("more than " + std::to_string(kMaxScriptEvents) + " events in one script");
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });

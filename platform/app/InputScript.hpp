@@ -8,6 +8,7 @@
 // '#' starts a comment; blank lines are skipped.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -21,7 +22,18 @@ struct ScriptEvent {
     int line = 0;
 };
 
+// A script is refused past these sizes: nothing sensible needs more, and reading on would only
+// eat memory (think of --input /dev/zero).
+constexpr size_t kMaxScriptBytes = 4 << 20;
+constexpr size_t kMaxScriptEvents = 100'000;
+
 // Events sorted by time (stable); on a malformed line returns nullopt with "line N: reason".
+// Text from the script is shown with control bytes escaped, so it cannot drive the terminal.
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error);
+// Reads and parses the script in file, reading no more than kMaxScriptBytes.
+std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file, std::string* error);
+
+// text with control bytes (and their UTF-8 C1 forms) shown as \xNN, safe to print.
+std::string Printable(std::string_view text);
 
 }  // namespace app

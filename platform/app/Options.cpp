@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/app/InputScript.hpp"
+
 namespace app {
 namespace {
 template <class T>
@@ -66,15 +68,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.scene = v;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s <= 0) return fail("--seconds needs a positive number, got '" + v + "'");
+            if (!value(v) || !ParseNumber(v, s) || s <= 0)
+                return fail("--seconds needs a positive number, got '" + Printable(v) + "'");
             o.seconds = s;
         } else if (a == "--frames") {
             long long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n <= 0) return fail("--frames needs a positive whole number, got '" + v + "'");
+            if (!value(v) || !ParseNumber(v, n) || n <= 0)
+                return fail("--frames needs a positive whole number, got '" + Printable(v) + "'");
             o.frames = n;
         } else if (a == "--seed") {
             int n = 0;
-            if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, got '" + v + "'");
+            if (!value(v) || !ParseNumber(v, n))
+                return fail("--seed needs a whole number, got '" + Printable(v) + "'");
             o.seed = n;
         } else if (a == "--input") {
             if (!value(v) || v.empty()) return fail("--input needs a file");
@@ -90,11 +95,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             size_t x = std::string::npos;
             if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
                 !ParseNumber(v.substr(x + 1), h) || w < 320 || h < 240 || w > 8192 || h > 8192)
-                return fail("--size needs WIDTHxHEIGHT, at least 320x240, got '" + v + "'");
+                return fail("--size needs WIDTHxHEIGHT, at least 320x240, got '" + Printable(v) + "'");
             o.width = w;
             o.height = h;
         } else {
-            return fail("unknown option '" + a + "'");
+            return fail("unknown option '" + Printable(a) + "'");
         }
     }
     if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs a window; drop --headless");

@@ -2,8 +2,12 @@
 // Field lists for settings assets read from JSON. Inside a struct:
 //   ENGINE_REFLECT(scoreThreshold, coinsPerKm, clips)
 // Reading is strict: an unknown field is an error, a missing one keeps the class default, and
-// every error names the field's path ("levels[3].distance") and the reason.
+// every error names the field's path ("levels[3].distance") and the reason. A class may also
+// declare `void CheckRead(const std::string& path) const`, called once its fields are read, to
+// refuse values out of its own bounds with json_io::Fail(path + ".field", reason).
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,9 +21,9 @@
 
 #define ENGINE_R_EXPAND(x) x
 #define ENGINE_R_FIELD(f) v(#f, f);
-#define ENGINE_R_GET(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
-                     _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38,   \
-                     _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, NAME, ...)                              \
+#define ENGINE_R_GET(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, \
+                     _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36,  \
+                     _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, NAME, ...)                \
     NAME
 #define ENGINE_R1(f) ENGINE_R_FIELD(f)
 #define ENGINE_R2(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R1(__VA_ARGS__))
@@ -69,24 +73,23 @@
 #define ENGINE_R46(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R45(__VA_ARGS__))
 #define ENGINE_R47(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R46(__VA_ARGS__))
 #define ENGINE_R48(f, ...) ENGINE_R_FIELD(f) ENGINE_R_EXPAND(ENGINE_R47(__VA_ARGS__))
-#define ENGINE_REFLECT(...)                                                                                      \
-    template <class V>                                                                                           \
-    void Reflect(V& v) {                                                                                         \
-        ENGINE_R_EXPAND(ENGINE_R_GET(__VA_ARGS__, ENGINE_R48, ENGINE_R47, ENGINE_R46, ENGINE_R45, ENGINE_R44,    \
-                                     ENGINE_R43, ENGINE_R42, ENGINE_R41, ENGINE_R40, ENGINE_R39, ENGINE_R38,     \
-                                     ENGINE_R37, ENGINE_R36, ENGINE_R35, ENGINE_R34, ENGINE_R33, ENGINE_R32,     \
-                                     ENGINE_R31, ENGINE_R30, ENGINE_R29, ENGINE_R28, ENGINE_R27, ENGINE_R26,     \
-                                     ENGINE_R25, ENGINE_R24, ENGINE_R23, ENGINE_R22, ENGINE_R21, ENGINE_R20,     \
-                                     ENGINE_R19, ENGINE_R18, ENGINE_R17, ENGINE_R16, ENGINE_R15, ENGINE_R14,     \
-                                     ENGINE_R13, ENGINE_R12, ENGINE_R11, ENGINE_R10, ENGINE_R9, ENGINE_R8,       \
-                                     ENGINE_R7, ENGINE_R6, ENGINE_R5, ENGINE_R4, ENGINE_R3, ENGINE_R2,           \
-                                     ENGINE_R1)(__VA_ARGS__))                                                    \
+#define ENGINE_REFLECT(...)                                                                                  \
+    template <class V>                                                                                       \
+    void Reflect(V& v) {                                                                                     \
+        ENGINE_R_EXPAND(ENGINE_R_GET(                                                                        \
+            __VA_ARGS__, ENGINE_R48, ENGINE_R47, ENGINE_R46, ENGINE_R45, ENGINE_R44, ENGINE_R43, ENGINE_R42, \
+            ENGINE_R41, ENGINE_R40, ENGINE_R39, ENGINE_R38, ENGINE_R37, ENGINE_R36, ENGINE_R35, ENGINE_R34,  \
+            ENGINE_R33, ENGINE_R32, ENGINE_R31, ENGINE_R30, ENGINE_R29, ENGINE_R28, ENGINE_R27, ENGINE_R26,  \
+            ENGINE_R25, ENGINE_R24, ENGINE_R23, ENGINE_R22, ENGINE_R21, ENGINE_R20, ENGINE_R19, ENGINE_R18,  \
+            ENGINE_R17, ENGINE_R16, ENGINE_R15, ENGINE_R14, ENGINE_R13, ENGINE_R12, ENGINE_R11, ENGINE_R10,  \
+            ENGINE_R9, ENGINE_R8, ENGINE_R7, ENGINE_R6, ENGINE_R5, ENGINE_R4, ENGINE_R3, ENGINE_R2,          \
+            ENGINE_R1)(__VA_ARGS__))                                                                         \
     }
 
 namespace engine {
 
 class AssetError : public std::runtime_error {
-public:
+  public:
     AssetError(std::string field, std::string reason)
         : std::runtime_error(reason), field(std::move(field)), reason(std::move(reason)) {}
     std::string field;
@@ -134,9 +137,21 @@ void ReadFloats(const Json& j, float* out, int n, const std::string& path);
 // Another settings asset named by its path (defined with Resources, which loads and shares it).
 template <class T>
 std::shared_ptr<T> LoadReferencedAsset(const std::string& assetPath);
+// Why that load found nothing.
+std::string ReferenceProblem(const std::string& assetPath);
 
 template <class T>
 void Read(const Json& j, T& out, const std::string& path);
+
+// A JSON integer as a long long, refusing unsigned ones beyond that range (they would wrap).
+long long ReadInteger(const Json& j, const std::string& path);
+
+template <class T, class = void>
+struct HasCheckRead : std::false_type {};
+template <class T>
+struct HasCheckRead<
+    T, std::void_t<decltype(std::declval<const T&>().CheckRead(std::declval<const std::string&>()))>>
+    : std::true_type {};
 
 template <class T>
 struct FieldReader {
@@ -166,18 +181,25 @@ void Read(const Json& j, T& out, const std::string& path) {
         if (!j.is_boolean()) Fail(path, "expected true or false, found " + TypeName(j));
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(j));
-        out = static_cast<T>(j.get<long long>());
+        using Under = std::underlying_type_t<T>;
+        long long v = ReadInteger(j, path);
+        if (v < static_cast<long long>(std::numeric_limits<Under>::min()) ||
+            v > static_cast<long long>(std::numeric_limits<Under>::max()))
+            Fail(path, "integer out of range");
+        out = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
-        if (!j.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(j));
-        long long v = j.get<long long>();
+        long long v = ReadInteger(j, path);
         if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
             v > static_cast<long long>(std::numeric_limits<T>::max()))
             Fail(path, "integer out of range");
         out = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) Fail(path, "expected a number, found " + TypeName(j));
-        out = static_cast<T>(j.get<double>());
+        const double v = j.get<double>();
+        // Converting a double beyond the float's range is undefined, and no field wants one.
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            Fail(path, "number out of range");
+        out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) Fail(path, "expected a string, found " + TypeName(j));
         out = j.get<std::string>();
@@ -207,8 +229,9 @@ void Read(const Json& j, T& out, const std::string& path) {
         if (j.is_null()) {
             out.reset();
         } else if (j.is_string()) {
-            out = LoadReferencedAsset<Element>(j.get<std::string>());
-            if (!out) Fail(path, "no asset '" + j.get<std::string>() + "' (missing or malformed)");
+            const std::string named = j.get<std::string>();
+            out = LoadReferencedAsset<Element>(named);
+            if (!out) Fail(path, "cannot use asset '" + named + "': " + ReferenceProblem(named));
         } else {
             auto v = std::make_shared<Element>();
             Read(j, *v, path);
@@ -241,6 +264,7 @@ void Read(const Json& j, T& out, const std::string& path) {
         }
         FieldReader<T> reader{j, path};
         out.Reflect(reader);
+        if constexpr (HasCheckRead<T>::value) out.CheckRead(path);
     } else {
         static_assert(sizeof(T) == 0, "type cannot be read from JSON");
     }

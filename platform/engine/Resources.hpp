@@ -22,7 +22,7 @@ class Transform;
 
 // An object template: its name and the code that fills a fresh root object.
 class Prefab {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
     Prefab() = default;
     Prefab(std::string name, Builder build);
@@ -49,24 +49,37 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position = Vector3(
 GameObject* Instantiate(const Prefab& prefab, Transform* parent);
 
 class Resources {
-public:
+  public:
     static void SetAssetsDir(std::filesystem::path dir);
     static const std::filesystem::path& AssetsDir();
 
     // A settings asset. Absent (null) when the file is missing; a malformed one is absent too,
     // with an error line naming the file, the field and the reason. Loaded assets are shared.
+    // Paths stay inside the assets folder: "..", absolute paths and links out are refused.
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path) {
         std::string key = std::string(path) + "#" + typeid(T).name();
         auto it = Cache().find(key);
         if (it != Cache().end()) return std::static_pointer_cast<T>(it->second);
+        // An asset naming itself, directly or round a loop, would never finish loading.
+        if (!LoadingStarts(key)) {
+            Report(path, "it names itself through its own fields");
+            return nullptr;
+        }
+        struct Done {
+            std::string key;
+            ~Done() { LoadingEnds(key); }
+        } done{key};
         auto json = ReadJsonFile(path);
         if (!json) return nullptr;
         auto asset = std::make_shared<T>();
         try {
             json_io::Read(*json, *asset, "");
         } catch (const AssetError& e) {
-            Log::Error(FilePath(path).string() + ": field '" + e.field + "': " + e.reason);
+            Report(path, "field '" + e.field + "': " + e.reason);
+            return nullptr;
+        } catch (const std::exception& e) {
+            Report(path, e.what());
             return nullptr;
         }
         Cache()[key] = asset;
@@ -76,7 +89,8 @@ public:
     template <class T>
     static bool Parse(const std::string& text, T& out, std::string* error) {
         try {
-            auto j = nlohmann::json::parse(text);
+            nlohmann::json j;
+            if (!ParseJson(text, &j, error)) return false;
             json_io::Read(j, out, "");
             return true;
         } catch (const AssetError& e) {
@@ -86,6 +100,13 @@ public:
         }
         return false;
     }
+    // Why the latest load of path found nothing ("" when it has not failed): the file is
+    // missing, malformed (with the field and reason) or refused. Start-up checks report it.
+    static std::string Problem(std::string_view path);
+    // assets/<path>.json, or false with the reason when path would leave the assets folder.
+    static bool Resolve(std::string_view path, std::filesystem::path* file, std::string* why);
+    // Parses JSON text; on error the message names the field where the text went wrong.
+    static bool ParseJson(const std::string& text, nlohmann::json* out, std::string* error);
     // Forgets loaded assets (tests that edit asset files).
     static void UnloadAll();
 
@@ -97,9 +118,13 @@ public:
 
     static std::filesystem::path FilePath(std::string_view path);
 
-private:
+  private:
     static std::map<std::string, std::shared_ptr<void>>& Cache();
     static std::unique_ptr<nlohmann::json> ReadJsonFile(std::string_view path);
+    // Logs "<file>: text" as an error and keeps text as the path's problem.
+    static void Report(std::string_view path, const std::string& text);
+    static bool LoadingStarts(const std::string& key);
+    static void LoadingEnds(const std::string& key);
 };
 
 }  // namespace engine

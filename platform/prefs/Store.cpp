@@ -391,12 +391,15 @@ std::unique_ptr<Store> Store::OpenInMemory() {
 
 namespace {
 // Steps a bound lookup; true when the key exists with the wanted type, leaving the row on stmt.
-bool FindTyped(sqlite3* db, sqlite3_stmt* stmt, std::string_view key, const char* type) {
+// A row of another type leaves its type in *other.
+bool FindTyped(sqlite3* db, sqlite3_stmt* stmt, std::string_view key, const char* type, std::string* other) {
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        return stored && std::strcmp(stored, type) == 0;
+        if (stored && std::strcmp(stored, type) == 0) return true;
+        *other = stored ? stored : "?";
+        return false;
     }
     if (rc != SQLITE_DONE)
         engine::Log::Error(Cat({"prefs: cannot read ", Quoted(key), ": ", sqlite3_errmsg(db)}));
@@ -404,12 +407,21 @@ bool FindTyped(sqlite3* db, sqlite3_stmt* stmt, std::string_view key, const char
 }
 }  // namespace
 
+bool Store::Find(sqlite3_stmt* stmt, std::string_view key, const char* type) {
+    std::string other;
+    if (FindTyped(db_.get(), stmt, key, type, &other)) return true;
+    // Said once per key: the menu reads some keys every frame.
+    if (!other.empty() && typeMismatches_.emplace(key).second)
+        engine::Log::Warning(Cat(
+            {"prefs: ", Quoted(key), " is stored as ", other, " but read as ", type, "; using the default"}));
+    return false;
+}
+
 int Store::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = get_.get();
     InUse use(stmt);
-    if (!FindTyped(db_.get(), stmt, key, "int") || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER)
-        return defaultValue;
+    if (!Find(stmt, key, "int") || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return defaultValue;
     const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
     return v < INT_MIN || v > INT_MAX ? defaultValue : static_cast<int>(v);
 }
@@ -418,7 +430,7 @@ float Store::GetFloat(std::string_view key, float defaultValue) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = get_.get();
     InUse use(stmt);
-    if (!FindTyped(db_.get(), stmt, key, "float")) return defaultValue;
+    if (!Find(stmt, key, "float")) return defaultValue;
     switch (sqlite3_column_type(stmt, 1)) {
         case SQLITE_FLOAT:
             return static_cast<float>(sqlite3_column_double(stmt, 1));
@@ -439,7 +451,7 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = get_.get();
     InUse use(stmt);
-    if (!FindTyped(db_.get(), stmt, key, "text") || sqlite3_column_type(stmt, 1) != SQLITE_TEXT)
+    if (!Find(stmt, key, "text") || sqlite3_column_type(stmt, 1) != SQLITE_TEXT)
         return std::string(defaultValue);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1))) : std::string();

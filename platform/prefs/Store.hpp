@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,9 @@ class Store {
     Store() = default;
     // One try at opening file; on failure says why and whether the file itself looks damaged.
     static std::unique_ptr<Store> TryOpen(const std::filesystem::path& file, std::string& why, bool& damaged);
+    // Steps the bound lookup stmt; true when key holds a value of type (logging, once per key,
+    // one that holds another type).
+    bool Find(sqlite3_stmt* stmt, std::string_view key, const char* type);
     // Prepares the cached statements; false leaves the reason in db's error message.
     bool Prepare();
     // Writes one row; bindValue binds the value as parameter 3 and returns SQLite's code.
@@ -66,6 +70,7 @@ class Store {
 
     std::filesystem::path path_;
     std::mutex mutex_;
+    std::set<std::string, std::less<>> typeMismatches_;
     // Declared after db_ so they are finalized before it closes.
     Db db_;
     Statement get_;

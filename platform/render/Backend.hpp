@@ -59,6 +59,10 @@ class Backend {
     virtual void DrawSprites(const std::vector<Sprite>&, BlendMode) {}
     virtual void EndFrame() {}
     virtual bool ReadPixels(std::vector<unsigned char>&, int&, int&) { return false; }
+    // Draws the views that follow into an offscreen picture, cleared to transparent, until
+    // EndPicture reads it back (RGBA rows, top row first). False when there is nothing to draw on.
+    virtual bool BeginPicture(int /*w*/, int /*h*/) { return false; }
+    virtual bool EndPicture(std::vector<unsigned char>& /*rgba*/) { return false; }
 };
 
 class NullBackend : public Backend {

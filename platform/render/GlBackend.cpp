@@ -451,6 +451,48 @@ class GlBackend : public Backend {
         glViewport(0, 0, width_, height_);
     }
 
+    bool BeginPicture(int w, int h) override {
+        if (w <= 0 || h <= 0) return false;
+        glGenFramebuffers(1, &pictureFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+        glGenRenderbuffers(2, pictureRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, pictureRb_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureRb_[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, pictureRb_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, pictureRb_[1]);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            engine::Log::Error("Renderer: no offscreen picture (framebuffer incomplete)");
+            FreePicture();
+            return false;
+        }
+        pictureW_ = w;
+        pictureH_ = h;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return true;
+    }
+
+    bool EndPicture(std::vector<unsigned char>& rgba) override {
+        if (!pictureFbo_) return false;
+        const size_t row = static_cast<size_t>(pictureW_) * 4;
+        std::vector<unsigned char> raw(row * pictureH_);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, pictureW_, pictureH_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        rgba.resize(raw.size());
+        for (int y = 0; y < pictureH_; ++y)
+            std::copy_n(raw.data() + row * (pictureH_ - 1 - y), row, rgba.data() + row * y);
+        FreePicture();
+        EndFrame();
+        return true;
+    }
+
     bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) override {
         w = width_;
         h = height_;
@@ -587,6 +629,16 @@ class GlBackend : public Backend {
     GLuint mesh_ = 0, sprite_ = 0, sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint currentProgram_ = 0;
+    void FreePicture() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (pictureRb_[0]) glDeleteRenderbuffers(2, pictureRb_);
+        if (pictureFbo_) glDeleteFramebuffers(1, &pictureFbo_);
+        pictureRb_[0] = pictureRb_[1] = 0;
+        pictureFbo_ = 0;
+    }
+    GLuint pictureFbo_ = 0;
+    GLuint pictureRb_[2] = {0, 0};
+    int pictureW_ = 0, pictureH_ = 0;
     bool skyPending_ = false;
     LightData lights_;
     int width_ = 0, height_ = 0;

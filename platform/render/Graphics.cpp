@@ -381,3 +381,88 @@ bool Graphics::SaveScreenshot(const std::string& path) {
 }
 
 }  // namespace render
+
+namespace render {
+namespace {
+
+// The mesh renderers of a tree, as drawn if its root were shown: a child hidden by its own flag
+// takes its subtree with it.
+void PictureRenderers(engine::GameObject& go, std::vector<const MeshRenderer*>& out) {
+    for (auto* r : go.GetComponents<MeshRenderer>())
+        if (r->enabled() && r->mesh && !r->mesh->indices.empty()) out.push_back(r);
+    const auto& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        engine::GameObject* child = t.GetChild(i)->gameObject();
+        if (child->activeSelf()) PictureRenderers(*child, out);
+    }
+}
+
+}  // namespace
+
+bool Graphics::RenderPicture(engine::GameObject& root, int width, int height,
+                             std::vector<unsigned char>& rgba, engine::Vector3 viewDirection,
+                             float fieldOfView) {
+    auto& s = S();
+    if (!s.initialized || !s.backend || headless() || width <= 0 || height <= 0) return false;
+    std::vector<const MeshRenderer*> renderers;
+    PictureRenderers(root, renderers);
+    if (renderers.empty()) return false;
+    Bounds box = renderers[0]->bounds();
+    for (const auto* r : renderers) box.Encapsulate(r->bounds());
+
+    const Vector3 dir = glm::length(viewDirection) > 1e-4f ? glm::normalize(viewDirection) : Vector3(0, 0, 1);
+    const float fov = std::clamp(fieldOfView, 5.0f, 120.0f);
+    const float radius = std::max(glm::length(box.extents), 0.01f);
+    const engine::Quaternion rot = engine::LookRotation(dir);
+    // Near enough that the box just fits: its corners may leave the frame, the car inside it does not.
+    const float tanY = std::tan(glm::radians(fov) * 0.5f) * 1.12f;
+    const float tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
+    const engine::Quaternion inv = glm::inverse(rot);
+    float distance = 0.01f;
+    for (int k = 0; k < 8; ++k) {
+        const Vector3 corner = box.extents * Vector3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        const Vector3 c = inv * corner;
+        distance = std::max({distance, std::fabs(c.x) / tanX - c.z, std::fabs(c.y) / tanY - c.z});
+    }
+    ViewData v;
+    v.position = box.center - dir * distance;
+    v.view = glm::inverse(engine::TRS(v.position, rot, Vector3(1)));
+    v.proj = glm::perspective(glm::radians(fov), static_cast<float>(width) / static_cast<float>(height),
+                              std::max(0.01f, distance - radius * 1.5f), distance + radius * 1.5f) *
+             glm::scale(Matrix4(1), Vector3(1, 1, -1));
+    v.viewProj = v.proj * v.view;
+    v.right = rot * Vector3(1, 0, 0);
+    v.up = rot * Vector3(0, 1, 0);
+    v.forward = dir;
+    v.pw = width;
+    v.ph = height;
+    v.clear = ClearFlags::Nothing;
+    LightData light;
+    light.sunDirection = glm::normalize(Vector3(0.35f, -0.8f, 0.45f));
+    light.sunColor = Color(1.1f, 1.08f, 1.0f, 1);
+
+    Backend& be = *s.backend;
+    if (!be.BeginPicture(width, height)) return false;
+    // No fog in a close-up; the scene's own fog comes back afterwards.
+    const bool fog = RenderSettings::fog;
+    RenderSettings::fog = false;
+    be.BeginView(v, light);
+    std::vector<DrawItem> see;
+    for (const auto* r : renderers) {
+        DrawItem item;
+        item.mesh = r->mesh.get();
+        const Material* mat = r->sharedMaterials().empty() ? nullptr : r->sharedMaterials()[0].get();
+        item.material = mat ? mat : &DefaultMaterial();
+        item.model = r->gameObject()->transform().localToWorldMatrix();
+        if (item.material->transparent())
+            see.push_back(item);
+        else
+            be.DrawMesh(item);
+    }
+    be.EndOpaque();
+    for (const auto& item : see) be.DrawMesh(item);
+    RenderSettings::fog = fog;
+    return be.EndPicture(rgba);
+}
+
+}  // namespace render

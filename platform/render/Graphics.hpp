@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.hpp"
 #include "platform/engine/Object.hpp"
+
+namespace engine {
+class GameObject;
+}
 
 namespace render {
 
@@ -54,6 +59,15 @@ class Graphics {
     static bool ReadPixels(std::vector<unsigned char>& rgb, int& width, int& height);
 
     static const FrameStats& lastFrame();
+
+    // A picture of one object tree, as if its root were shown whatever its own active flag (its
+    // children's flags count): seen along `viewDirection` from far enough to fit the whole tree,
+    // lit by a plain key light, on a transparent background. RGBA rows, top row first. False
+    // headless or when the tree draws nothing.
+    static bool RenderPicture(engine::GameObject& root, int width, int height,
+                              std::vector<unsigned char>& rgba,
+                              engine::Vector3 viewDirection = engine::Vector3(-0.72f, -0.24f, -0.65f),
+                              float fieldOfView = 28);
 };
 
 }  // namespace render

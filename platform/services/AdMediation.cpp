@@ -8,6 +8,8 @@
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/Runtime.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/services/AdOverlay.hpp"
+#include "platform/ui/UI.hpp"
 
 namespace services {
 namespace {
@@ -23,6 +25,8 @@ struct State {
     std::vector<PendingLoad> loads;
     std::set<std::string> ready;
     std::map<std::string, bool> mrecShowing;
+    engine::Vector2 mrecAt{0, 0};
+    bool bannerShowing = false;
     std::string showingUnit;
     double videoLeft = 0;
     std::string sdkKey;
@@ -48,18 +52,24 @@ AdInfo Info(const std::string& unit, const char* format) {
 }
 // Drives the simulation from the frame, on real time, so a video plays on while the race is paused.
 class Driver : public engine::System {
-public:
+  public:
     int Order() const override { return -50; }
-    void BeforeFrame() override { AdMediation::Advance(engine::Time::unscaledDeltaTime()); }
+    void BeforeFrame() override {
+        // In the window the network shows its ads; headless, their outcomes stay as the settings say.
+        if (ui::UI::windowed()) AdOverlay::Ensure();
+        AdMediation::Advance(engine::Time::unscaledDeltaTime());
+    }
 };
 Driver g_driver;
-void EnsureDriver() { engine::Runtime::AddSystem(&g_driver); }
+void EnsureDriver() {
+    engine::Runtime::AddSystem(&g_driver);
+}
 }  // namespace
 
-#define TR_EVENT(Name, ...)                              \
-    engine::Event<__VA_ARGS__>& AdMediation::Name() {    \
-        static engine::Event<__VA_ARGS__> e;             \
-        return e;                                        \
+#define TR_EVENT(Name, ...)                           \
+    engine::Event<__VA_ARGS__>& AdMediation::Name() { \
+        static engine::Event<__VA_ARGS__> e;          \
+        return e;                                     \
     }
 TR_EVENT(OnSdkInitialized, SdkConfiguration)
 TR_EVENT(OnRewardedLoaded, std::string, AdInfo)
@@ -78,7 +88,9 @@ TR_EVENT(OnMRecExpanded, std::string, AdInfo)
 TR_EVENT(OnMRecCollapsed, std::string, AdInfo)
 #undef TR_EVENT
 
-void AdMediation::SetSdkKey(const std::string& key) { S().sdkKey = key; }
+void AdMediation::SetSdkKey(const std::string& key) {
+    S().sdkKey = key;
+}
 
 void AdMediation::InitializeSdk() {
     EnsureDriver();
@@ -87,7 +99,9 @@ void AdMediation::InitializeSdk() {
     s.startDue = Cfg().startDelay;
 }
 
-bool AdMediation::IsInitialized() { return S().started; }
+bool AdMediation::IsInitialized() {
+    return S().started;
+}
 
 void AdMediation::LoadRewardedAd(const std::string& unit) {
     EnsureDriver();
@@ -98,7 +112,9 @@ void AdMediation::LoadRewardedAd(const std::string& unit) {
     s.loads.push_back({unit, Cfg().loadLatency});
 }
 
-bool AdMediation::IsRewardedAdReady(const std::string& unit) { return S().ready.count(unit) > 0; }
+bool AdMediation::IsRewardedAdReady(const std::string& unit) {
+    return S().ready.count(unit) > 0;
+}
 
 void AdMediation::ShowRewardedAd(const std::string& unit) {
     auto& s = S();
@@ -117,8 +133,9 @@ void AdMediation::ShowRewardedAd(const std::string& unit) {
     OnRewardedRevenuePaid().Raise(unit, Info(unit, "REWARDED"));
 }
 
-void AdMediation::CreateMRec(const std::string& unit, float, float) {
+void AdMediation::CreateMRec(const std::string& unit, float xDp, float yDp) {
     auto& s = S();
+    s.mrecAt = {xDp, yDp};
     s.mrecShowing[unit] = false;
     OnMRecLoaded().Raise(unit, Info(unit, "MREC"));
 }
@@ -141,15 +158,39 @@ bool AdMediation::IsMRecShowing(const std::string& unit) {
     return it != S().mrecShowing.end() && it->second;
 }
 
-float AdMediation::GetAdaptiveBannerHeight(float) { return Cfg().bannerHeightDp; }
-float AdMediation::GetScreenDensity() { return Cfg().screenDensity; }
+bool AdMediation::AnyMRecShowing() {
+    for (auto& [unit, on] : S().mrecShowing)
+        if (on) return true;
+    return false;
+}
+engine::Vector2 AdMediation::MRecPosition() {
+    return S().mrecAt;
+}
+void AdMediation::ShowBanner() {
+    S().bannerShowing = true;
+}
+void AdMediation::HideBanner() {
+    S().bannerShowing = false;
+}
+bool AdMediation::IsBannerShowing() {
+    return S().bannerShowing;
+}
+
+float AdMediation::GetAdaptiveBannerHeight(float) {
+    return Cfg().bannerHeightDp;
+}
+float AdMediation::GetScreenDensity() {
+    return Cfg().screenDensity;
+}
 
 void AdMediation::Configure(const AdNetworkSettings& settings) {
     S().settings = settings;
     S().configured = true;
 }
 
-const AdNetworkSettings& AdMediation::Settings() { return Cfg(); }
+const AdNetworkSettings& AdMediation::Settings() {
+    return Cfg();
+}
 
 void AdMediation::Advance(double dt) {
     auto& s = S();
@@ -187,14 +228,19 @@ void AdMediation::Advance(double dt) {
         if (s.videoLeft <= 0) {
             std::string unit = s.showingUnit;
             s.showingUnit.clear();
-            if (Cfg().outcome == "reward") OnRewardedReceivedReward().Raise(unit, "reward", 1, Info(unit, "REWARDED"));
+            if (Cfg().outcome == "reward")
+                OnRewardedReceivedReward().Raise(unit, "reward", 1, Info(unit, "REWARDED"));
             OnRewardedHidden().Raise(unit, Info(unit, "REWARDED"));
         }
     }
 }
 
-bool AdMediation::IsShowingVideo() { return !S().showingUnit.empty(); }
-float AdMediation::VideoSecondsLeft() { return static_cast<float>(S().videoLeft); }
+bool AdMediation::IsShowingVideo() {
+    return !S().showingUnit.empty();
+}
+float AdMediation::VideoSecondsLeft() {
+    return static_cast<float>(S().videoLeft);
+}
 
 void AdMediation::CloseVideo() {
     auto& s = S();

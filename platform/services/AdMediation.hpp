@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Event.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/engine/Reflect.hpp"
 
 namespace services {
@@ -27,21 +28,21 @@ struct SdkConfiguration {
 
 // How the simulated network behaves. The window shows a rewarded video as a full-screen countdown.
 struct AdNetworkSettings {
-    float startDelay = 0.5f;        // seconds until the service reports its start
-    float fillRate = 1.0f;          // chance that a load succeeds
-    float loadLatency = 1.0f;       // seconds a load takes
-    float videoLength = 5.0f;       // seconds a rewarded video plays
+    float startDelay = 0.5f;         // seconds until the service reports its start
+    float fillRate = 1.0f;           // chance that a load succeeds
+    float loadLatency = 1.0f;        // seconds a load takes
+    float videoLength = 5.0f;        // seconds a rewarded video plays
     std::string outcome = "reward";  // "reward", "close" (closed early), "fail" (display fails)
     double revenuePerImpression = 0.012;
     int consentGeography = 2;
     float screenDensity = 1.0f;  // pixels per dp
     float bannerHeightDp = 50.0f;
-    ENGINE_REFLECT(startDelay, fillRate, loadLatency, videoLength, outcome, revenuePerImpression, consentGeography,
-                   screenDensity, bannerHeightDp)
+    ENGINE_REFLECT(startDelay, fillRate, loadLatency, videoLength, outcome, revenuePerImpression,
+                   consentGeography, screenDensity, bannerHeightDp)
 };
 
 class AdMediation {
-public:
+  public:
     // Rewarded video events.
     static engine::Event<SdkConfiguration>& OnSdkInitialized();
     static engine::Event<std::string, AdInfo>& OnRewardedLoaded();
@@ -70,6 +71,13 @@ public:
     static void ShowMRec(const std::string& adUnit);
     static void HideMRec(const std::string& adUnit);
     static bool IsMRecShowing(const std::string& adUnit);
+    // Any medium rectangle on screen, and where the last one was created (dp, top-left corner).
+    static bool AnyMRecShowing();
+    static engine::Vector2 MRecPosition();
+    // The bottom banner strip (the window draws it while it is shown).
+    static void ShowBanner();
+    static void HideBanner();
+    static bool IsBannerShowing();
     static float GetAdaptiveBannerHeight(float widthDp);
     static float GetScreenDensity();
 

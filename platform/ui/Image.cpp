@@ -104,6 +104,27 @@ void DrawRadial(const DrawContext& ctx, const Rect& r, Sprite::Shape shape, floa
 
 }  // namespace
 
+bool RegisterPicture(const std::string& name, int width, int height, const std::vector<unsigned char>& rgba) {
+    if (!UI::windowed() || width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+        return false;
+    auto& t = Textures()[name];
+    if (!t.id) glGenTextures(1, &t.id);
+    t.failed = false;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
+bool HasPicture(const std::string& name) {
+    auto it = Textures().find(name);
+    return it != Textures().end() && it->second.id != 0;
+}
+
 void ReleaseSpriteTextures() {
     for (auto& [_, t] : Textures())
         if (t.id) glDeleteTextures(1, &t.id);

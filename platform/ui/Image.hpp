@@ -2,6 +2,8 @@
 // A coloured shape or picture filling its rect; Filled images show only `fillAmount` of it
 // (progress bars, the nitro gauge, radial timers).
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Sprite.hpp"
@@ -38,5 +40,11 @@ private:
 
 // Drops the GL textures of picture sprites (at shutdown).
 void ReleaseSpriteTextures();
+
+// Makes a picture drawn in code (RGBA rows, top row first) the picture of Sprite::File(name), in
+// place of a file under assets/. Kept until shutdown; a second call replaces it. Windowed only
+// (false without a window, where nothing is drawn anyway).
+bool RegisterPicture(const std::string& name, int width, int height, const std::vector<unsigned char>& rgba);
+bool HasPicture(const std::string& name);
 
 }  // namespace ui

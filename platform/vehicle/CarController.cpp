@@ -373,6 +373,11 @@ void CarController::Lights() {
                 on = highBeamHeadLightsOn;
                 break;
             case CarLightType::BrakeLight:
+                // With the headlights on the brake lights glow as tail lamps, full when braking.
+                if (!brakeLightsOn && (lowBeamHeadLightsOn || highBeamHeadLightsOn)) {
+                    l->Apply(true, kTailLampShare);
+                    continue;
+                }
                 on = brakeLightsOn;
                 break;
             case CarLightType::ReverseLight:

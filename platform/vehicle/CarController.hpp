@@ -103,7 +103,8 @@ class CarController : public engine::Component {
     bool highBeamHeadLightsOn = false;
     IndicatorsOn indicatorsOn = IndicatorsOn::Off;
     bool brakeLightsOn = false;
-    bool indicatorBlinkOn = false;  // the blink phase, 0.5 s on, 0.5 s off
+    static constexpr float kTailLampShare = 0.35f;  // brake lights as tail lamps, of their full glow
+    bool indicatorBlinkOn = false;                  // the blink phase, 0.5 s on, 0.5 s off
 
     // ---- Body ----
     float normalDrag = 0.01f;  // the body's linear drag while driving

@@ -4,9 +4,9 @@
 
 namespace vehicle {
 
-void CarLight::Apply(bool on) {
+void CarLight::Apply(bool on, float share) {
     lit = on;
-    intensity = on ? maxIntensity : 0;
+    intensity = on ? maxIntensity * share : 0;
     if (auto* l = GetComponent<render::Light>()) {
         l->SetEnabled(on);
         l->intensity = intensity;

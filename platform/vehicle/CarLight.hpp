@@ -14,7 +14,8 @@ class CarLight : public engine::Component {
     float intensity = 0;
     float maxIntensity = 1;
     engine::Color color = engine::Color::White();
-    void Apply(bool on);
+    // On at `share` of its full intensity (brake lights are the tail lamps at a share when not braking).
+    void Apply(bool on, float share = 1);
 };
 
 }  // namespace vehicle

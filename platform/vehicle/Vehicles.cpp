@@ -1,7 +1,9 @@
 #include "platform/vehicle/Vehicles.hpp"
 
+#include <cmath>
 #include <cstring>
 
+#include "platform/engine/Log.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -69,6 +71,26 @@ struct AxleKeys {
 };
 constexpr AxleKeys kFront{"FrontSuspensionDistances", "FrontSuspensionSprings", "FrontSuspensionDampers"};
 constexpr AxleKeys kRear{"RearSuspensionDistances", "RearSuspensionSprings", "RearSuspensionDampers"};
+
+// Stored values feed the physics straight: a NaN gives the car a NaN speed and a huge spring
+// freezes it. Only values in a range a real car could have are taken; the rest keep the car's own.
+struct Range {
+    float lo, hi;
+};
+constexpr Range kDistanceRange{0.01f, 1.0f};  // m of travel
+constexpr Range kSpringRange{1000, 300000};   // N/m
+constexpr Range kDamperRange{100, 30000};     // N·s/m
+
+void LoadTuning(const std::string& key, const Range& range, float& value) {
+    if (!prefs::PlayerPrefs::HasKey(key)) return;
+    const float stored = prefs::PlayerPrefs::GetFloat(key, value);
+    if (std::isfinite(stored) && stored >= range.lo && stored <= range.hi) {
+        value = stored;
+        return;
+    }
+    engine::Log::Warning("vehicle: stored " + key + " = " + std::to_string(stored) +
+                         " is outside what a car can take; keeping " + std::to_string(value));
+}
 }  // namespace
 
 void Vehicles::LoadStats(CarController* car) {
@@ -76,12 +98,9 @@ void Vehicles::LoadStats(CarController* car) {
     const std::string root = car->gameObject()->name;
     for (auto* w : car->wheels) {
         const AxleKeys& k = w->steer ? kFront : kRear;
-        if (prefs::PlayerPrefs::HasKey(root + k.distance))
-            w->suspensionDistance = prefs::PlayerPrefs::GetFloat(root + k.distance, w->suspensionDistance);
-        if (prefs::PlayerPrefs::HasKey(root + k.spring))
-            w->suspensionSpring = prefs::PlayerPrefs::GetFloat(root + k.spring, w->suspensionSpring);
-        if (prefs::PlayerPrefs::HasKey(root + k.damper))
-            w->suspensionDamper = prefs::PlayerPrefs::GetFloat(root + k.damper, w->suspensionDamper);
+        LoadTuning(root + k.distance, kDistanceRange, w->suspensionDistance);
+        LoadTuning(root + k.spring, kSpringRange, w->suspensionSpring);
+        LoadTuning(root + k.damper, kDamperRange, w->suspensionDamper);
     }
     for (auto* l : car->gameObject()->GetComponentsInChildren<CarLight>(true))
         if ((l->type == CarLightType::LowBeam || l->type == CarLightType::HighBeam) &&

@@ -6,9 +6,11 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/vehicle/CarController.hpp"
+#include "platform/vehicle/CarLight.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 #include "tests/support/ContentFixture.hpp"
 
@@ -51,7 +53,7 @@ TEST_F(Bangs, ExplosionAndCrashBurstAreSeenHeardAndGone) {
     }
 }
 
-TEST_F(Bangs, NightRaceCarDrivesWithItsLowBeams) {
+TEST_F(Bangs, NightRaceCarDrivesWithLowBeamsAndLitTailLamps) {
     for (const char* scene : {"Race Night", "Race Day"}) {
         SetUp();
         prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
@@ -59,7 +61,25 @@ TEST_F(Bangs, NightRaceCarDrivesWithItsLowBeams) {
         Runtime::RunFrames(3);
         auto* car = vehicle::Vehicles::activePlayerVehicle();
         ASSERT_NE(car, nullptr) << scene;
-        EXPECT_EQ(car->lowBeamHeadLightsOn, std::string(scene) == "Race Night") << scene;
+        const bool night = std::string(scene) == "Race Night";
+        EXPECT_EQ(car->lowBeamHeadLightsOn, night) << scene;
+        // The tail lamps: lit at night, brighter when braking; dark by day until the brake.
+        auto brake = [&] {
+            float most = 0;
+            for (auto* l : car->gameObject()->GetComponentsInChildren<vehicle::CarLight>(true))
+                if (l->type == vehicle::CarLightType::BrakeLight) most = std::max(most, l->intensity);
+            return most;
+        };
+        const float idle = brake();
+        if (night)
+            EXPECT_GT(idle, 0.2f) << scene;
+        else
+            EXPECT_EQ(idle, 0.0f) << scene;
+        for (int i = 0; i < 600 && !KL_GamePlayHandler::Instance()->gameStarted; ++i) Runtime::RunFrames(1);
+        input::Input::InjectKey("Down", true);
+        Runtime::RunFrames(20);
+        EXPECT_GT(brake(), idle + 0.3f) << scene;
+        input::Input::InjectKey("Down", false);
         TearDown();
     }
 }

@@ -2,8 +2,6 @@
 // frame saved with --screenshot and read back. The sky must be at the top, the asphalt below the
 // horizon, the player's car (its paint) low in the middle, and the frame neither blank nor black.
 #include <gtest/gtest.h>
-
-#include "tests/support/VirtualDisplay.hpp"
 #include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 
 #include "game/data/KL_KorvelProperties.hpp"
 #include "platform/engine/Engine.hpp"
+#include "tests/support/VirtualDisplay.hpp"
 
 namespace fs = std::filesystem;
 
@@ -70,15 +69,14 @@ class PlayScreenshot : public ::testing::TestWithParam<Shot> {
         const fs::path dir = fs::temp_directory_path() / ("play-shot-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        {
-            std::ofstream(dir / "input.txt") << "0.2 key down Up\n";
-        }
+        { std::ofstream(dir / "input.txt") << "0.2 key down Up\n"; }
         const fs::path png = dir / "frame.png";
         // The GL driver leaks at unload; the sound device is not needed to see the race.
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" + std::string(TR_APP_PATH) +
-                                "' --scene '" + scene + "' --seconds 6 --seed 3 --data-dir '" + (dir / "data").string() +
-                                "' --input '" + (dir / "input.txt").string() + "' --screenshot '" + png.string() +
-                                "' >'" + (dir / "log.txt").string() + "' 2>&1";
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" +
+                                std::string(TR_APP_PATH) + "' --scene '" + scene +
+                                "' --seconds 6 --seed 3 --data-dir '" + (dir / "data").string() +
+                                "' --input '" + (dir / "input.txt").string() + "' --screenshot '" +
+                                png.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1";
         const int rc = std::system(cmd.c_str());
         Image img;
         int n = 0;
@@ -124,7 +122,8 @@ TEST_P(PlayScreenshot, SkyRoadAndCarWhereTheyBelong) {
             sum += l;
             sq += double(l) * l;
         }
-    const double n = double(img.w / 4) * (img.h / 4), mean = sum / n, spread = std::sqrt(sq / n - mean * mean);
+    const double n = double(img.w / 4) * (img.h / 4), mean = sum / n,
+                 spread = std::sqrt(sq / n - mean * mean);
     EXPECT_GT(mean, c.night ? 8 : 50);
     EXPECT_GT(spread, c.night ? 8 : 15) << "a flat frame";
 
@@ -148,7 +147,8 @@ TEST_P(PlayScreenshot, SkyRoadAndCarWhereTheyBelong) {
     const float minLuma = c.night ? 20 : 60, tolerance = c.night ? 0.012f : 0.004f;
     const auto isPaint = [&](const Rgb& p) { return LooksLike(p, paint, minLuma, tolerance); };
     const float carBox = img.Share(0.38f, 0.4f, 0.62f, 0.8f, isPaint);
-    EXPECT_GT(carBox, 0.12f) << "the car's paint is not in the lower middle";
+    // At night the lit tail lamps tint the back of the car red.
+    EXPECT_GT(carBox, c.night ? 0.08f : 0.12f) << "the car's paint is not in the lower middle";
     const float top = img.Share(0.0f, 0.0f, 1.0f, 0.3f, isPaint);
     EXPECT_LT(top, 0.02f);
 

@@ -116,6 +116,21 @@ TEST_F(Cosmetics, AFreshCarShowsTheDefaultColourShadedAndCountsItBought) {
     ExpectColor(Body(car), Color(0, 0, 0.7f, 0.7f));
 }
 
+// A material position the renderer does not have paints nothing and breaks nothing.
+TEST_F(Cosmetics, APaintSlotOrSpoilerBeyondItsMaterialsPaintsNothing) {
+    auto* car = RealCar("Sedan");
+    const Color before = Body(car);
+    car->GetComponentInChildren<KL_VehicleUpgrade_Paint>(true)->index = 4;
+    Get<KL_VehicleUpgrade_PaintManager>(car)->Paint(Color(0, 1, 0, 1));
+    EXPECT_EQ(Body(car), before);
+    EXPECT_EQ(Vehicles::GetColor(kRoot + "BodyColor", Color::White()), Color(0, 1, 0, 1));
+    auto* spoilers = Get<KL_VehicleUpgrade_SpoilerManager>(car);
+    spoilers->Upgrade(-1);
+    spoilers->parts[0]->index = 2;
+    spoilers->Upgrade(0);
+    EXPECT_EQ(Shown<KL_VehicleUpgrade_SpoilerManager>(car), "100");
+}
+
 TEST_F(Cosmetics, ACorruptColourShowsTransparentBlackAndIsWrittenBackAsSuch) {
     PlayerPrefs::SetString(kRoot + "BodyColor", "BwAAgD8AAAAAAAAAAAAAgD8=");
     auto* car = RealCar("Sedan");

@@ -149,7 +149,7 @@ TEST(ResourcesTest, StrictJsonAssetsNameFileAndField) {
         const char* expect;
     } cases[] = {{"Unknown", "field 'sped': unknown field"},
                  {"BadType", "field 'items[1].count': expected an integer"},
-                 {"Broken", "Broken.json: not valid JSON"}};
+                 {"Broken", "Broken.json: field 'speed': not valid JSON"}};
     for (auto& c : cases) {
         LogCapture log;
         EXPECT_EQ(Resources::Load<Asset>(c.path), nullptr) << c.path;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine/Log.hpp"
 #include "platform/prefs/Store.hpp"
 #include "tests/platform/prefs/PrefsTestSupport.hpp"
 
@@ -66,6 +67,23 @@ TEST(PrefsStore, AbsentKeysAndOtherTypesGiveTheDefault) {
         EXPECT_EQ(store->GetFloat(key), stored == Kind::Float ? 2.5f : 0.0f);
         EXPECT_EQ(store->GetString(key), stored == Kind::Text ? "abc" : "");
     }
+}
+
+TEST(PrefsStore, AValueOfAnotherTypeIsLoggedOnceWithItsKey) {
+    TempDir dir;
+    auto store = OpenOrFail(dir);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetString("Currency", "lots"));
+    ASSERT_TRUE(store->SetInt("fine", 1));
+    engine::LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(store->GetInt("Currency", 200), 200);
+        EXPECT_EQ(store->GetFloat("Currency", 1.5f), 1.5f);
+        EXPECT_EQ(store->GetInt("fine"), 1);
+        EXPECT_EQ(store->GetInt("absent", 4), 4);
+    }
+    EXPECT_EQ(log.Count("\n"), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("'Currency' is stored as text but read as int")) << log.Text();
 }
 
 struct Value {

@@ -222,3 +222,59 @@ TEST_F(WindowTest, NightSceneIsDarkButHeadlightsLightTheRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, APictureOfOneTreeFillsItsFrameOnAClearBackground) {
+    // A red box with a green child, under a hidden root, among other things that stay out of it.
+    auto* root = CreateGameObject("Car");
+    root->transform().SetPosition({5, 0, 5});
+    root->AddComponent<MeshRenderer>(meshes::Box({4, 1.4f, 1.8f}),
+                                     std::make_shared<Material>("Red", Color(1, 0, 0, 1)));
+    auto* roof = CreateGameObject("Roof", &root->transform());
+    roof->transform().SetLocalPosition({0, 1, 0});
+    roof->AddComponent<MeshRenderer>(meshes::Box({2, 0.6f, 1.6f}),
+                                     std::make_shared<Material>("Green", Color(0, 1, 0, 1)));
+    auto* hidden = CreateGameObject("Hidden", &root->transform());
+    hidden->transform().SetLocalPosition({0, 4, 0});
+    hidden->AddComponent<MeshRenderer>(meshes::Box({6, 6, 6}),
+                                       std::make_shared<Material>("Blue", Color(0, 0, 1, 1)));
+    hidden->SetActive(false);
+    root->SetActive(false);
+    Place("Elsewhere", meshes::Box({3, 3, 3}), {5, 0, 5}, Color(1, 1, 1, 1));
+
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(Graphics::RenderPicture(*root, 200, 100, rgba));
+    ASSERT_EQ(rgba.size(), 200u * 100 * 4);
+    int red = 0, green = 0, blue = 0, white = 0, clear = 0, left = 200, right = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const unsigned char* p = &rgba[(static_cast<size_t>(y) * 200 + x) * 4];
+            if (p[3] == 0) {
+                ++clear;
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            if (p[0] > 2 * p[1] + 20 && p[0] > 2 * p[2] + 20) ++red;
+            if (p[1] > 2 * p[0] + 20 && p[1] > 2 * p[2] + 20) ++green;
+            if (p[2] > 2 * p[0] + 20 && p[2] > 2 * p[1] + 20) ++blue;
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
+        }
+    EXPECT_GT(red, 2000);
+    EXPECT_GT(green, 200);
+    EXPECT_EQ(blue, 0) << "a hidden child was drawn";
+    EXPECT_EQ(white, 0) << "something outside the tree was drawn";
+    EXPECT_GT(clear, 2000) << "the background is not clear";
+    // The tree spans more than half of the picture.
+    EXPECT_GT(right - left, 100);
+    EXPECT_FALSE(root->activeSelf());
+}
+
+TEST_F(WindowTest, NoPictureOfATreeThatDrawsNothing) {
+    auto* empty = CreateGameObject("Empty");
+    std::vector<unsigned char> rgba;
+    EXPECT_FALSE(Graphics::RenderPicture(*empty, 64, 64, rgba));
+}
+
+}  // namespace

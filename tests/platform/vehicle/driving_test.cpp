@@ -341,6 +341,15 @@ TEST_F(DrivingTest, LightsFollowTheirFlags) {
     Run(car, 1, [&](CarController*) { rightOn += lit(CarLightType::IndicatorRight); });
     EXPECT_EQ(rightOn, 0);
     EXPECT_EQ(lit(CarLightType::HighBeam), 2);
+    // Off the brake with the headlights on, the brake lights glow on as tail lamps, dimmer.
+    EXPECT_EQ(lit(CarLightType::BrakeLight), 2);
+    for (auto* l : car->gameObject()->GetComponentsInChildren<CarLight>(true)) {
+        if (l->type == CarLightType::BrakeLight) {
+            EXPECT_FLOAT_EQ(l->intensity, l->maxIntensity * CarController::kTailLampShare);
+        }
+    }
+    car->lowBeamHeadLightsOn = car->highBeamHeadLightsOn = false;
+    Runtime::Frame(kStep);
     EXPECT_EQ(lit(CarLightType::BrakeLight), 0);
 }
 

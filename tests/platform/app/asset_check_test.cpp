@@ -1,0 +1,123 @@
+// A shipped asset that is missing or broken stops the start: exit code 1 and a message naming the
+// file and the field, before the data folder is touched.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& f) {
+    std::ifstream in(f);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Replaces the first `from` in the file with `to`; false when it is not there.
+bool Edit(const fs::path& f, const std::string& from, const std::string& to) {
+    std::string text = ReadText(f);
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    std::ofstream(f, std::ios::trunc) << text;
+    return true;
+}
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+Outcome RunWithAssets(const fs::path& assets, const fs::path& data) {
+    const std::string cmd = "TRAFFIC_RACER_ASSETS='" + assets.string() + "' timeout 120 " + TR_APP_PATH +
+                            " --headless --frames 3 --data-dir '" + data.string() + "' 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(AppAssetCheckTest, AMissingOrBrokenShippedAssetStopsTheStartNamingFileAndField) {
+    const fs::path root = fs::temp_directory_path() / ("tr-asset-check-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path& assets)> breakIt;
+        std::string file;
+        std::string expect;
+    };
+    const std::vector<Case> cases = {
+        {"settings missing", [](const fs::path& a) { return fs::remove(a / "KL_KorvelProperties.json"); },
+         "KL_KorvelProperties.json", "missing"},
+        {"car catalogue missing", [](const fs::path& a) { return fs::remove(a / "KL_PlayerCars.json"); },
+         "KL_PlayerCars.json", "missing"},
+        {"wheel catalogue missing", [](const fs::path& a) { return fs::remove(a / "KL_Wheels.json"); },
+         "KL_Wheels.json", "missing"},
+        {"sound definitions missing", [](const fs::path& a) { return fs::remove(a / "sounds.json"); },
+         "sounds.json", "missing"},
+        {"one bad traffic reference in the level table",
+         [](const fs::path& a) {
+             return Edit(a / "Levels.json", "\"TrafficInfo\": \"Traffic/Tutorial\"",
+                         "\"TrafficInfo\": \"Traffic/Nope\"");
+         },
+         "Levels.json", "field 'tutorialLevel.TrafficInfo': cannot use asset 'Traffic/Nope': missing"},
+        {"a traffic reference out of the assets folder",
+         [](const fs::path& a) {
+             return Edit(a / "Levels.json", "\"TrafficInfo\": \"Traffic/Tutorial\"",
+                         "\"TrafficInfo\": \"../../../etc/passwd\"");
+         },
+         "Levels.json", "field 'tutorialLevel.TrafficInfo': cannot use asset '../../../etc/passwd'"},
+        {"a level table left empty",
+         [](const fs::path& a) {
+             std::ofstream(a / "Levels.json", std::ios::trunc) << R"({"OrderedLevels": []})";
+             return true;
+         },
+         "Levels.json", "OrderedLevels is empty"},
+        {"a number beyond any double",
+         [](const fs::path& a) {
+             return Edit(a / "KL_KorvelProperties.json", "\"_totalDistanceMoneyMP\": 360",
+                         "\"_totalDistanceMoneyMP\": 1e400");
+         },
+         "KL_KorvelProperties.json", "field '_totalDistanceMoneyMP'"},
+        {"a traffic car that does not exist",
+         [](const fs::path& a) { return Edit(a / "Traffic" / "City.json", "\"Taxi\"", "\"Hovercraft\""); },
+         "Levels.json", "no traffic car named 'Hovercraft'"},
+        {"a car catalogue without cars",
+         [](const fs::path& a) {
+             std::ofstream(a / "KL_PlayerCars.json", std::ios::trunc) << R"({"cars": []})";
+             return true;
+         },
+         "KL_PlayerCars.json", "needs at least 14 cars"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path assets = root / "assets";
+        fs::copy(TR_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+        ASSERT_TRUE(c.breakIt(assets)) << "the shipped asset changed; update the case";
+        const Outcome r = RunWithAssets(assets, root / "data");
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find((assets / c.file).string()), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(root / "data" / "prefs.sqlite3")) << "the data folder was opened";
+    }
+    // The shipped assets as they are start fine.
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const Outcome r = RunWithAssets(TR_SOURCE_DIR "/assets", root / "data");
+    EXPECT_EQ(r.code, 0) << r.out;
+    fs::remove_all(root);
+}
