@@ -22,7 +22,7 @@
 #include "game/data/KL_Time.hpp"
 #include "game/data/KL_Wheels.hpp"
 #include "game/race/KL_LevelDef.hpp"
-#include "game/traffic/KL_TrafficInfo.hpp"
+#include "game/data/KL_TrafficInfo.hpp"
 #include "platform/app/InputScript.hpp"
 #include "platform/audio/Clips.hpp"
 #include "platform/engine/Log.hpp"
