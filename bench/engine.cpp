@@ -1,7 +1,16 @@
-// The runtime's own cost per frame: update dispatch over many behaviours, and many waiting routines.
+// The runtime's own cost per frame: update dispatch over many behaviours, and many waiting routines;
+// and loading and unloading scenes of 1k and 8k objects (the cost should grow with the count).
+#include "platform/engine/Engine.hpp"
+
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/Engine.hpp"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/render/Renderer.hpp"
 
 using namespace engine;
 
@@ -11,7 +20,9 @@ struct Spin : Component {
     void Update() override { acc += Time::deltaTime(); }
 };
 struct Drift : Component {
-    void Update() override { transform().SetLocalPosition(transform().localPosition() + Vector3(0, 0, 0.01f)); }
+    void Update() override {
+        transform().SetLocalPosition(transform().localPosition() + Vector3(0, 0, 0.01f));
+    }
 };
 struct Tick : Component {
     int n = 0;
@@ -60,4 +71,58 @@ static void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// A scene of `roots` objects, each with a child, a behaviour, a mesh and a collider.
+void BuildRoots(int roots) {
+    for (int i = 0; i < roots; ++i) {
+        GameObject* go = CreateGameObject("prop");
+        go->transform().SetPosition({static_cast<float>(i % 100) * 3, 0, static_cast<float>(i / 100) * 3});
+        go->AddComponent<Spin>();
+        go->AddComponent<physics::BoxCollider>();
+        GameObject* child = CreateGameObject("part", &go->transform());
+        child->AddComponent<render::MeshRenderer>();
+    }
+}
+
+// Milliseconds to load a scene of `roots` objects and to unload it (by loading an empty one).
+std::pair<double, double> LoadAndUnload(int roots) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> load, unload;
+    for (int round = 0; round < 5; ++round) {
+        Runtime::Reset();
+        SceneManager::ClearRegistry();
+        SceneManager::Register(0, "Empty", [] {});
+        SceneManager::Register(1, "Props", [roots] { BuildRoots(roots); });
+        SceneManager::LoadScene(1);
+        auto t0 = Clock::now();
+        Runtime::Frame(1.0 / 60);
+        auto t1 = Clock::now();
+        SceneManager::LoadScene(0);
+        Runtime::Frame(1.0 / 60);
+        auto t2 = Clock::now();
+        load.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        unload.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    Runtime::Reset();
+    SceneManager::ClearRegistry();
+    std::sort(load.begin(), load.end());
+    std::sort(unload.begin(), unload.end());
+    return {load[load.size() / 2], unload[unload.size() / 2]};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Log::SetMinimumLevel(LogLevel::Warning);
+    auto [load1, unload1] = LoadAndUnload(1000);
+    auto [load8, unload8] = LoadAndUnload(8000);
+    std::printf("scene load, 1k roots %.2f ms, 8k roots %.2f ms: %.1fx for 8x the objects\n", load1, load8,
+                load8 / load1);
+    std::printf("scene unload, 1k roots %.2f ms, 8k roots %.2f ms: %.1fx for 8x the objects\n", unload1,
+                unload8, unload8 / unload1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

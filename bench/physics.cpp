@@ -1,11 +1,21 @@
 // One physics step of a race: the player's car at speed and 60 traffic cars on a straight road.
+// Also the game's physics step against a bare Bullet world holding the same bodies, shapes,
+// triggers, layer groups and ray-cast vehicle, both built and stepped in this run: prints the ratio.
 #include "platform/physics/Physics.hpp"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/World.hpp"
+#include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/CarTemplate.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
@@ -26,6 +36,13 @@ vehicle::CarController* BuildRace(Prefab& carPrefab, int traffic) {
         t->transform().SetPosition({-5.25f + 3.5f * (i % 4), 0.76f, 40.0f + 25.0f * i});
         GameObject* body = CreateGameObject("body", &t->transform());
         body->AddComponent<physics::BoxCollider>()->SetSize({1.8f, 1.5f, 4.4f});
+        // The near-miss volume every traffic car carries.
+        GameObject* volume = CreateGameObject("TriggerVolume", &t->transform());
+        volume->layer = 12;
+        auto* trig = volume->AddComponent<physics::BoxCollider>();
+        trig->SetSize({2.7f, 1.5f, 17.6f});
+        trig->SetCenter({0, 0, 6.6f});
+        trig->SetIsTrigger(true);
         auto* rb = t->AddComponent<physics::Rigidbody>();
         rb->SetMass(1200);
         rb->SetConstraints(physics::kFreezePositionY | physics::kFreezeRotationX | physics::kFreezeRotationZ);
@@ -77,4 +94,126 @@ static void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// A bare Bullet world with copies of the game world's bodies and objects (sharing their shapes),
+// the same collision groups for their layers, and the player's ray-cast vehicle.
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    btDefaultVehicleRaycaster rays{&world};
+    std::unique_ptr<btRaycastVehicle> vehicle;
+
+    BareWorld(btDiscreteDynamicsWorld& game, btRaycastVehicle* car) {
+        world.setGravity(game.getGravity());
+        world.getDispatchInfo().m_useContinuous = true;
+        physics::World& w = physics::World::Get();
+        btRigidBody* chassis = nullptr;
+        auto& arr = game.getCollisionObjectArray();
+        for (int i = 0; i < arr.size(); ++i) {
+            btCollisionObject* o = arr[i];
+            auto* owner = physics::Owner::Of(o).object();
+            const int layer = owner ? owner->layer & 31 : 0;
+            const int group = 1 << layer;
+            const int mask = static_cast<int>(w.layerMask[layer]);
+            if (auto* rb = btRigidBody::upcast(o)) {
+                btScalar inv = rb->getInvMass();
+                btVector3 ii = rb->getInvInertiaDiagLocal();
+                btVector3 inertia(ii.x() ? 1 / ii.x() : 0, ii.y() ? 1 / ii.y() : 0, ii.z() ? 1 / ii.z() : 0);
+                btRigidBody::btRigidBodyConstructionInfo info(inv ? 1 / inv : 0, nullptr,
+                                                              rb->getCollisionShape(), inertia);
+                info.m_startWorldTransform = rb->getWorldTransform();
+                info.m_friction = rb->getFriction();
+                info.m_restitution = rb->getRestitution();
+                auto copy = std::make_unique<btRigidBody>(info);
+                copy->setLinearVelocity(rb->getLinearVelocity());
+                copy->setAngularVelocity(rb->getAngularVelocity());
+                copy->setLinearFactor(rb->getLinearFactor());
+                copy->setAngularFactor(rb->getAngularFactor());
+                copy->setCollisionFlags(rb->getCollisionFlags());
+                copy->setActivationState(rb->getActivationState());
+                copy->setCcdMotionThreshold(rb->getCcdMotionThreshold());
+                copy->setCcdSweptSphereRadius(rb->getCcdSweptSphereRadius());
+                world.addRigidBody(copy.get(), group, mask);
+                if (car && rb == car->getRigidBody()) chassis = copy.get();
+                objects.push_back(std::move(copy));
+            } else {
+                auto copy = std::make_unique<btCollisionObject>();
+                copy->setCollisionShape(o->getCollisionShape());
+                copy->setWorldTransform(o->getWorldTransform());
+                copy->setCollisionFlags(o->getCollisionFlags());
+                copy->setActivationState(o->getActivationState());
+                world.addCollisionObject(copy.get(), group, mask);
+                objects.push_back(std::move(copy));
+            }
+        }
+        if (car && chassis) {
+            btRaycastVehicle::btVehicleTuning tuning;
+            vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, &rays);
+            vehicle->setCoordinateSystem(0, 1, 2);
+            for (int i = 0; i < car->getNumWheels(); ++i) {
+                const btWheelInfo& wi = car->getWheelInfo(i);
+                btWheelInfo& c = vehicle->addWheel(wi.m_chassisConnectionPointCS, wi.m_wheelDirectionCS,
+                                                   wi.m_wheelAxleCS, wi.m_suspensionRestLength1,
+                                                   wi.m_wheelsRadius, tuning, wi.m_bIsFrontWheel);
+                c = wi;
+            }
+            world.addAction(vehicle.get());
+        }
+    }
+    ~BareWorld() {
+        if (vehicle) world.removeAction(vehicle.get());
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The game's physics step (the physics module's part of a frame of exactly one fixed step) and a
+// bare world's step from the same state, in microseconds, medians of rounds of steps.
+void CompareWithBareBullet(int traffic) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> game, bare;
+    for (int round = 0; round < 7; ++round) {
+        Prefab prefab;
+        auto* car = BuildRace(prefab, traffic);
+        constexpr int kSteps = 150;
+        FrameProfile profile;
+        Runtime::profile = &profile;
+        for (int i = 0; i < kSteps; ++i) Runtime::Frame(0.02);
+        Runtime::profile = nullptr;
+        game.push_back(profile.fixedSystems * 1e6 / kSteps);
+        // The bare world starts where the game's stands now.
+        BuildRace(prefab, traffic);
+        car = Runtime::FindObjectOfType<vehicle::CarController>();
+        BareWorld w(*physics::World::Get().bt(), car ? car->native() : nullptr);
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kSteps; ++i) w.world.stepSimulation(0.02, 0, 0.02);
+        bare.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps);
+    }
+    Runtime::Reset();
+    const double g = MedianOf(game), b = MedianOf(bare);
+    std::printf(
+        "physics step, player car and %d traffic cars: game %.1f us, bare Bullet %.1f us, ratio %.2f (goal "
+        "1.3 or less)\n",
+        traffic, g, b, g / b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Log::SetMinimumLevel(LogLevel::Warning);
+    CompareWithBareBullet(18);
+    CompareWithBareBullet(60);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,13 +1,18 @@
 // The cost of one race frame (logic and physics, no drawing) with the default traffic and with 60
-// cars, and (with --soak [hours]) an endless race at top speed: positions stay finite and inside
-// the shifted bounds, the pool keeps its size, memory stays flat; placements per frame are counted.
+// cars; first a line on how it grows with the traffic (18, 60 and 200 cars: 200 should cost no more
+// than 200/18 times 18); and (with --soak [hours]) an endless race at top speed: positions stay
+// finite and inside the shifted bounds, the pool keeps its size, memory stays flat; placements per
+// frame are counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/content/Content.hpp"
 #include "game/content/TrafficContent.hpp"
@@ -84,6 +89,34 @@ void RunFrames(benchmark::State& state, int cars) {
     engine::Runtime::Reset();
 }
 
+// Mean microseconds of a race frame with `cars` in the pool (median of rounds).
+double FrameMicros(int cars) {
+    std::vector<double> rounds;
+    for (int round = 0; round < 3; ++round) {
+        auto table = std::make_shared<KL_TrafficInfo>(*Endless());
+        table->maxCarsInScene = cars;
+        Race r = Build(table, 220, false);
+        for (int i = 0; i < 300; ++i) engine::Runtime::Frame(kFrame);
+        constexpr int kFrames = 600;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) engine::Runtime::Frame(kFrame);
+        rounds.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+            kFrames);
+        engine::Runtime::Reset();
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
+}
+
+void TrafficScaling() {
+    const double c18 = FrameMicros(18), c60 = FrameMicros(60), c200 = FrameMicros(200);
+    std::printf(
+        "race frame with 18, 60, 200 traffic cars: %.1f, %.1f, %.1f us; 200 cars cost %.1fx 18 cars "
+        "(linear: %.1fx or less)\n",
+        c18, c60, c200, c200 / c18, 200.0 / 18.0);
+}
+
 long RssKb() {
     std::ifstream f("/proc/self/status");
     std::string line;
@@ -130,22 +163,25 @@ int Soak(double hours, float kmh, bool tuned) {
             auto p = c->transform().position();
             check(p, "traffic");
             if (p.z < -1100 && failures < 2)
-                std::printf("  car line %d changing %d started %d crashed %d speed %f target %f x %f active %d\n",
-                            c->currentLine, static_cast<int>(c->changingLines), c->hasStartedChangingLine,
-                            c->crashed, c->currentSpeed, c->targetSpeed, p.x, c->gameObject()->activeSelf());
+                std::printf(
+                    "  car line %d changing %d started %d crashed %d speed %f target %f x %f active %d\n",
+                    c->currentLine, static_cast<int>(c->changingLines), c->hasStartedChangingLine, c->crashed,
+                    c->currentSpeed, c->targetSpeed, p.x, c->gameObject()->activeSelf());
             if (c->gameObject()->activeSelf() && p.z > camZ + recycle) beyondRecycle++;
         }
         for (auto& rd : r.world.road->roads) check(rd->transform().position(), "road");
         if (f == 5 * 60 * 60) rssAt5 = RssKb();
     }
     long rssEnd = RssKb();
-    bool poolOk = pool->_trafficCars.size() == poolSize && pool->_currCarsInScene == static_cast<int>(poolSize);
+    bool poolOk =
+        pool->_trafficCars.size() == poolSize && pool->_currCarsInScene == static_cast<int>(poolSize);
     bool objectsOk = engine::Runtime::ObjectCount() == objects0;
-    std::printf("soak: %.2f h at %.0f km/h, %ld frames, %d world shifts, pool %zu (active %d)\n", hours, kmh, frames,
-                shift->shifts, poolSize, pool->_currCarsInScene);
-    std::printf("placements: %.4f per frame on average, at most %ld in one frame; %ld car-frames beyond the "
-                "recycle distance\n",
-                static_cast<double>(placements) / static_cast<double>(frames), maxPerFrame, beyondRecycle);
+    std::printf("soak: %.2f h at %.0f km/h, %ld frames, %d world shifts, pool %zu (active %d)\n", hours, kmh,
+                frames, shift->shifts, poolSize, pool->_currCarsInScene);
+    std::printf(
+        "placements: %.4f per frame on average, at most %ld in one frame; %ld car-frames beyond the "
+        "recycle distance\n",
+        static_cast<double>(placements) / static_cast<double>(frames), maxPerFrame, beyondRecycle);
     std::printf("objects %zu -> %zu, RSS %ld kB at 5 min -> %ld kB at the end, bad positions %ld\n", objects0,
                 engine::Runtime::ObjectCount(), rssAt5, rssEnd, failures);
     bool memOk = rssAt5 <= 0 || rssEnd - rssAt5 < 8 * 1024;
@@ -155,9 +191,13 @@ int Soak(double hours, float kmh, bool tuned) {
 
 }  // namespace
 
-static void BM_RaceFrameDefaultTraffic(benchmark::State& state) { RunFrames(state, 0); }
+static void BM_RaceFrameDefaultTraffic(benchmark::State& state) {
+    RunFrames(state, 0);
+}
 BENCHMARK(BM_RaceFrameDefaultTraffic)->Unit(benchmark::kMicrosecond);
-static void BM_RaceFrame60TrafficCars(benchmark::State& state) { RunFrames(state, 60); }
+static void BM_RaceFrame60TrafficCars(benchmark::State& state) {
+    RunFrames(state, 60);
+}
 BENCHMARK(BM_RaceFrame60TrafficCars)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -170,6 +210,8 @@ int main(int argc, char** argv) {
             for (int j = 1; j < argc; ++j) tuned |= std::strcmp(argv[j], "--tuned") == 0;
             return Soak(hours > 0 ? hours : 1.0, kmh, tuned);
         }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    TrafficScaling();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -415,6 +415,26 @@ void BuildInfoPopups(GameObject* canvas) {
     info->info = popup("InfoPopup", "Info", kMenuBlue, info->infoDescText);
 }
 
+// The best scores of the four kinds of race, on the garage panel, under its stat bars.
+void BuildBestScores(GameObject* mods, KL_MainMenuHandler& h) {
+    auto* box = MenuPlace(mods, "Best Scores", {1, 1}, {1, 1}, {-150, -470}, {270, 134});
+    MenuFill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(14));
+    struct Cell {
+        const char* caption;
+        engine::Ref<ui::Text>* label;
+    } cells[] = {{"ONE WAY", &h.bestScoreOneWay},
+                 {"TWO WAY", &h.bestScoreTwoWay},
+                 {"TIME ATTACK", &h.bestScoreTimeLeft},
+                 {"BOMB", &h.bestScoreBomb}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 at(i % 2 ? 67.0f : -67.0f, i / 2 ? -33.0f : 33.0f);
+        SubText(box->gameObject(), "Best Caption", cells[i].caption, at + Vector2(0, 19), {130, 20}, 15,
+                kMenuOrange);
+        *cells[i].label =
+            SubText(box->gameObject(), "Best Score", "BEST SCORE\n0", at - Vector2(0, 9), {130, 40}, 15);
+    }
+}
+
 // Covers the menu while the race loads.
 void BuildLoadingScreen(GameObject* canvas, KL_MainMenuHandler& h) {
     GameObject* screen = FullScreen(canvas, "Loading Screen");
@@ -493,6 +513,7 @@ void BuildMenuScene() {
     panels.carSelectionMenu = h->carSelectionMenu;
     BuildMenuOfferPanels(panels);
     BuildMenuModsPanel(panels);
+    BuildBestScores(h->modsSelectionMenu.Get(), *h);
 
     BuildCoins(canvasGo, *h);
     BuildInfoPopups(canvasGo);

@@ -269,14 +269,15 @@ void KL_MainMenuHandler::SetCurrentCarIndex(int32_t index) {
 
 void KL_MainMenuHandler::PositiveCarIndex() {
     const int32_t m = static_cast<int32_t>(createdCars.size());
-    carIndex = carIndex + 1 >= m || carIndex < 0 ? 0 : carIndex + 1;
+    // Compared before adding, so an index someone wrote out of range wraps instead of overflowing.
+    carIndex = carIndex < 0 || carIndex >= m - 1 ? 0 : carIndex + 1;
     SpawnCar();
 }
 
 void KL_MainMenuHandler::NegativeCarIndex() {
     const int32_t m = static_cast<int32_t>(createdCars.size());
-    carIndex = carIndex - 1 < 0 || carIndex > m ? m - 1 : carIndex - 1;
-    if (carIndex < 0) carIndex = 0;
+    carIndex = carIndex <= 0 || carIndex > m ? m - 1 : carIndex - 1;
+    if (carIndex < 0) carIndex = 0;  // no cars at all
     SpawnCar();
 }
 

@@ -8,6 +8,7 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/traffic/KL_LightBox.hpp"
 #include "game/traffic/KL_TrafficPooling.hpp"
+#include "platform/audio/AudioSource.hpp"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -58,9 +59,11 @@ void KL_TrafficCar::Awake() {
         rigid->SetDrag(1);
         rigid->SetAngularDrag(4);
         rigid->SetMaxAngularVelocity(2.5f);
-        rigid->SetConstraints(physics::kFreezePositionY | physics::kFreezeRotationX | physics::kFreezeRotationZ);
+        rigid->SetConstraints(physics::kFreezePositionY | physics::kFreezeRotationX |
+                              physics::kFreezeRotationZ);
     }
-    for (auto* l : go->GetComponentsInChildren<render::Light>()) l->renderMode = render::LightRenderMode::ForceVertex;
+    for (auto* l : go->GetComponentsInChildren<render::Light>())
+        l->renderMode = render::LightRenderMode::ForceVertex;
 
     if (!bodyCollider) {
         engine::Log::Warning(go->name + kMissingColliderWarning);
@@ -85,9 +88,14 @@ void KL_TrafficCar::Awake() {
     auto* race = Race();
     headlightsOn = race && race->dayOrNight == KL_GamePlayHandler::DayOrNight::Night;
 
-    engineSoundSource = KL_CreateAudioSource::NewAudioSource(go, "Engine Sound", 2, 5, KL_API::GetSoundVolume(),
-                                                             engineSound, true, true, false);
-    if (engineSoundSource) engineSoundSource->pitch = 1.5f;
+    engineSoundSource = KL_CreateAudioSource::NewAudioSource(
+        go, "Engine Sound", 2, 5, KL_API::GetSoundVolume(), engineSound, true, true, false);
+    if (engineSoundSource) {
+        engineSoundSource->pitch = 1.5f;
+        // Heard only within its 5 m, as a car swishes past: a whole pool of engines held at their
+        // far level would drown the player's own engine in one drone.
+        engineSoundSource->rolloffMode = audio::RolloffMode::Linear;
+    }
 
     currentSpeed = 0;
     targetSpeed = maxSpeed = predefinedMaxSpeed;
@@ -169,7 +177,8 @@ void KL_TrafficCar::FixedUpdate() {
 
 bool KL_TrafficCar::LaneCentre(int lane, float& x) {
     auto* pool = Pool();
-    if (!pool || lane < 0 || lane >= static_cast<int>(pool->lines.size()) || !pool->lines[lane].line) return false;
+    if (!pool || lane < 0 || lane >= static_cast<int>(pool->lines.size()) || !pool->lines[lane].line)
+        return false;
     x = pool->lines[lane].line->transform().position().x;
     return true;
 }
@@ -180,7 +189,8 @@ void KL_TrafficCar::UpdateLaneChange() {
     currentLine = engine::mathf::Clamp(currentLine, 0, 3);
     auto* pool = Pool();
     auto laneX = [&](int lane, float& x) {
-        if (!pool || lane < 0 || lane >= static_cast<int>(pool->lines.size()) || !pool->lines[lane].line) return false;
+        if (!pool || lane < 0 || lane >= static_cast<int>(pool->lines.size()) || !pool->lines[lane].line)
+            return false;
         x = pool->lines[lane].line->transform().position().x;
         return true;
     };

@@ -315,6 +315,10 @@ void Step() {
         voices.resize(Audio::kMaxVoices);
     }
     st.voiceCount = static_cast<int>(voices.size());
+    // A clip is rendered the first time a device is to play it, here rather than in the mixer's thread.
+    if (st.device)
+        for (auto& v : voices)
+            if (v.clip) v.clip->Render();
     st.mixer.Publish(std::move(voices));
 }
 

@@ -5,7 +5,19 @@
 namespace audio {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : name_(std::move(name)), samples_(std::move(samples)) {}
+    : name_(std::move(name)), count_(samples.size()), samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, size_t sampleCount, std::function<std::vector<float>()> render)
+    : name_(std::move(name)), count_(sampleCount), render_(std::move(render)) {}
+
+void AudioClip::Render() const {
+    std::call_once(rendered_, [this] {
+        if (!render_) return;
+        samples_ = render_();
+        render_ = nullptr;
+        samples_.resize(count_, 0.0f);  // the length promised up front holds whatever the recipe made
+    });
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromGenerator(std::string name, float seconds,
                                                     const std::function<float(double t)>& generator) {
@@ -16,6 +28,7 @@ std::shared_ptr<AudioClip> AudioClip::FromGenerator(std::string name, float seco
 }
 
 float AudioClip::Sample(double position, bool wrap) const {
+    Render();
     const size_t n = samples_.size();
     if (n == 0 || position < 0) return 0.0f;
     size_t i = static_cast<size_t>(position);
@@ -31,6 +44,7 @@ float AudioClip::Sample(double position, bool wrap) const {
 }
 
 float AudioClip::Peak() const {
+    Render();
     float p = 0;
     for (float v : samples_) p = std::max(p, std::fabs(v));
     return p;

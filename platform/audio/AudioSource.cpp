@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Registry.hpp"
 
 namespace audio {
 AudioSource::AudioSource() : id_(detail::NextVoiceId()) {
@@ -11,8 +12,7 @@ AudioSource::AudioSource() : id_(detail::NextVoiceId()) {
 }
 
 AudioSource::~AudioSource() {
-    auto& all = detail::Sources();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    engine::EraseFromBack(detail::Sources(), this);
 }
 
 void AudioSource::Play() {

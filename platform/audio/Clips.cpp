@@ -261,9 +261,13 @@ float Clips::NoteFrequency(std::string_view note) {
     return static_cast<float>(440.0 * std::pow(2.0, (midi - 69) / 12.0));
 }
 
-AudioClipPtr Clips::Synthesise(const SoundDefinition& def) {
-    size_t n = static_cast<size_t>(std::max(0.0, std::round(static_cast<double>(def.length) * kRate)));
-    std::vector<float> out(n, 0.0f);
+namespace {
+size_t SampleCount(const SoundDefinition& def) {
+    return static_cast<size_t>(std::max(0.0, std::round(static_cast<double>(def.length) * kRate)));
+}
+
+std::vector<float> Render(const SoundDefinition& def) {
+    std::vector<float> out(SampleCount(def), 0.0f);
     for (size_t i = 0; i < def.layers.size(); ++i) RenderLayer(def, i, out);
     float peak = 0;
     for (float& v : out) {
@@ -272,7 +276,12 @@ AudioClipPtr Clips::Synthesise(const SoundDefinition& def) {
     }
     if (peak > 0.98f)
         for (float& v : out) v *= 0.98f / peak;
-    return std::make_shared<AudioClip>(def.name, std::move(out));
+    return out;
+}
+}  // namespace
+
+AudioClipPtr Clips::Synthesise(const SoundDefinition& def) {
+    return std::make_shared<AudioClip>(def.name, Render(def));
 }
 
 const SoundDefinition* Clips::Definition(std::string_view name) {
@@ -297,7 +306,9 @@ AudioClipPtr Clips::Get(std::string_view name) {
             engine::Log::Warning("audio: no sound named '" + std::string(name) + "'");
         return nullptr;
     }
-    auto clip = Synthesise(*def);
+    // The samples are made when first read: a headless race that never mixes never pays for them.
+    AudioClipPtr clip =
+        std::make_shared<AudioClip>(def->name, SampleCount(*def), [d = *def] { return Render(d); });
     lib.clips.emplace(std::string(name), clip);
     return clip;
 }
@@ -312,7 +323,8 @@ std::vector<std::string> Clips::Names() {
 }
 
 void Clips::Preload() {
-    for (const auto& name : Names()) Get(name);
+    for (const auto& name : Names())
+        if (auto clip = Get(name)) clip->Render();
 }
 
 void Clips::Unload() {

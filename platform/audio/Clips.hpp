@@ -65,7 +65,8 @@ struct SoundBank {
 
 class Clips {
   public:
-    // The clip of that name, synthesised once; null (with one log line per name) when unknown.
+    // The clip of that name, synthesised once, when its samples are first read; null (with one log
+    // line per name) when unknown.
     static AudioClipPtr Get(std::string_view name);
     // Synthesises every clip now (about a quarter of a second), so a race never waits on one.
     static void Preload();

@@ -23,7 +23,7 @@ struct Routine {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -45,9 +45,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A type without its own step lands in these once and is not called for that step again.
+    virtual void FixedUpdate() { noStep_ |= kNoFixedUpdate; }
+    virtual void Update() { noStep_ |= kNoUpdate; }
+    virtual void LateUpdate() { noStep_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -92,6 +93,8 @@ public:
     bool started_ = false;
     bool destroyPending_ = false;
     bool queuedForStart_ = false;
+    enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    uint8_t noStep_ = 0;  // the steps this component's type does not have
 };
 
 }  // namespace engine

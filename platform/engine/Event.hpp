@@ -45,7 +45,7 @@ private:
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -86,7 +86,7 @@ public:
         for (auto& s : snapshot) s.fn(args...);
     }
 
-private:
+  private:
     struct Sub {
         EventToken token;
         Handler fn;

@@ -1,10 +1,14 @@
 #pragma once
 // A scene object: name, active flag, layer, transform, components.
 #include <any>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.hpp"
@@ -12,8 +16,36 @@
 
 namespace engine {
 
+namespace detail {
+// Where a T sits inside each component type asked about so far, or kNotA. One dynamic_cast per
+// pair of types, then a table look-up: GetComponent runs in many objects' steps every frame.
+constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+struct TypeKeyHash {
+    size_t operator()(const std::type_info* t) const { return std::hash<const void*>()(t) >> 4; }
+};
+template <class T>
+inline std::unordered_map<const std::type_info*, std::ptrdiff_t, TypeKeyHash> castOffsets;
+
+template <class T>
+T* As(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        const std::type_info* type = &typeid(*c);
+        auto& table = castOffsets<T>;
+        auto it = table.find(type);
+        if (it == table.end()) {
+            T* t = dynamic_cast<T*>(c);
+            std::ptrdiff_t off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+            it = table.emplace(type, off).first;
+        }
+        return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+    }
+}
+}  // namespace detail
+
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -44,7 +76,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -52,7 +84,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::As<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive objects only when asked for.
@@ -101,6 +133,7 @@ public:
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool destroyPending_ = false;
+    bool buried_ = false;  // destroyed, its memory about to be freed
     uint64_t seq_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 using LayerMask = uint32_t;
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;

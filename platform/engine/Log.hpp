@@ -10,7 +10,7 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void Write(LogLevel level, std::string_view message);
     static void Info(std::string_view m) { Write(LogLevel::Info, m); }
@@ -24,7 +24,7 @@ public:
 
 // Captures every line written while it lives, for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -34,7 +34,7 @@ public:
     int Count(std::string_view s) const;
     void Clear() { text_.clear(); }
 
-private:
+  private:
     std::string text_;
     Log::Sink previous_;
 };

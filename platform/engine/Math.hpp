@@ -45,18 +45,34 @@ struct Color {
 };
 
 namespace mathf {
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
-inline float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
-inline float Repeat(float t, float len) { return Clamp(t - std::floor(t / len) * len, 0.0f, len); }
+inline float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
+inline float Repeat(float t, float len) {
+    return Clamp(t - std::floor(t / len) * len, 0.0f, len);
+}
 inline float PingPong(float t, float len) {
     t = Repeat(t, len * 2);
     return len - std::fabs(t - len);
@@ -68,8 +84,12 @@ inline float DeltaAngle(float current, float target) {
     float d = Repeat(target - current, 360.0f);
     return d > 180.0f ? d - 360.0f : d;
 }
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-inline bool IsFinite(float v) { return std::isfinite(v); }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
+inline bool IsFinite(float v) {
+    return std::isfinite(v);
+}
 // A stored whole number from any sum, product or score: inside int32, the ends where it would
 // overflow, NaN as 0, fractions cut toward zero (floor first where a payout rounds down). Every
 // int64 sum of two int32 and every float fits a double exactly enough for this.
@@ -84,17 +104,31 @@ inline int32_t SaturateToInt(double v) {
 }  // namespace mathf
 
 // Vector helpers.
-inline float Magnitude(const Vector3& v) { return std::sqrt(glm::dot(v, v)); }
-inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
+inline float Magnitude(const Vector3& v) {
+    return std::sqrt(glm::dot(v, v));
+}
+inline float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
 inline Vector3 Normalized(const Vector3& v) {
     float m = Magnitude(v);
     return m > 1e-5f ? v / m : Vector3(0);
 }
-inline float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
-inline float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
-inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * mathf::Clamp01(t); }
-inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+inline float Dot(const Vector3& a, const Vector3& b) {
+    return glm::dot(a, b);
+}
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return glm::cross(a, b);
+}
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return Magnitude(a - b);
+}
+inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * mathf::Clamp01(t);
+}
+inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 Vector3 MoveTowards(const Vector3& cur, const Vector3& target, float maxDelta);
 inline Vector3 ClampMagnitude(const Vector3& v, float maxLen) {
     float m = Magnitude(v);
@@ -104,17 +138,23 @@ inline Vector3 Project(const Vector3& v, const Vector3& n) {
     float d = glm::dot(n, n);
     return d < kEpsilon ? Vector3(0) : n * (glm::dot(v, n) / d);
 }
-inline Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) { return v - Project(v, n); }
+inline Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) {
+    return v - Project(v, n);
+}
 // Unsigned angle between two vectors, in degrees.
 float Angle(const Vector3& from, const Vector3& to);
 // Angle from `from` to `to` around `axis`, in degrees (-180..180).
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
-inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Quaternion helpers.
 // Euler angles in degrees, applied around z, then x, then y.
 Quaternion Euler(float x, float y, float z);
-inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+inline Quaternion Euler(const Vector3& e) {
+    return Euler(e.x, e.y, e.z);
+}
 // The inverse of Euler, each angle in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
@@ -124,7 +164,9 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
-inline Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
+inline Quaternion Inverse(const Quaternion& q) {
+    return glm::inverse(q);
+}
 // Angle between two rotations in degrees.
 float Angle(const Quaternion& a, const Quaternion& b);
 inline Color LerpColor(const Color& a, const Color& b, float t) {

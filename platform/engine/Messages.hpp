@@ -45,15 +45,16 @@ MessageEntry Msg(std::string_view name, void (T::*method)(A)) {
                 } else if (const Arg* v = std::any_cast<Arg>(&a)) {
                     (static_cast<T&>(c).*method)(*v);
                 } else {
-                    Log::Error(std::string("Message ") + std::string(name) + " got an argument of the wrong type");
+                    Log::Error(std::string("Message ") + std::string(name) +
+                               " got an argument of the wrong type");
                 }
             }};
 }
 
 }  // namespace engine
 
-#define ENGINE_MESSAGES(...)                                                \
-    const ::engine::MessageTable* Messages() const override {               \
-        static const ::engine::MessageTable table{{__VA_ARGS__}};           \
-        return &table;                                                      \
+#define ENGINE_MESSAGES(...)                                      \
+    const ::engine::MessageTable* Messages() const override {     \
+        static const ::engine::MessageTable table{{__VA_ARGS__}}; \
+        return &table;                                            \
     }

@@ -14,32 +14,32 @@ struct ControlBlock {
 // Thrown when game code reaches through a handle whose object is gone. The runtime catches it
 // around every callback, logs it and carries on, so one stale handle never takes the game down.
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Object {
-public:
+  public:
     Object() : control_(std::make_shared<ControlBlock>()) {}
     virtual ~Object() { control_->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     const std::shared_ptr<ControlBlock>& Control() const { return control_; }
 
-private:
+  private:
     std::shared_ptr<ControlBlock> control_;
 };
 
 // A weak handle: tests false once its object has been destroyed (the alive test).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), control_(p ? p->Control() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : ptr_(o.Get()), control_(ptr_ ? o.ControlPtr() : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : ptr_(o.Get()), control_(ptr_ ? o.ControlPtr() : nullptr) {}
 
     T* Get() const { return (control_ && control_->alive) ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
@@ -55,7 +55,7 @@ public:
     // The raw pointer even when dead: for identity comparisons only.
     T* Raw() const { return ptr_; }
 
-private:
+  private:
     T& Deref() const {
         T* p = Get();
         if (!p) throw MissingReferenceError("A handle was used after its object was destroyed or never set.");

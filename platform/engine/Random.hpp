@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     struct State {
         uint32_t s0, s1, s2, s3;
         bool operator==(const State&) const = default;

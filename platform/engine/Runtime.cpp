@@ -49,7 +49,11 @@ struct State {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> dispatch;
     std::vector<Component*> pendingDispatch;
+    // The components of `dispatch` that have each step (fixed, update, late), rebuilt when stale.
+    std::vector<Component*> stepLists[3];
+    bool stepListsStale = true;
     std::vector<Component*> pendingStart;
+    std::vector<Component*> startBatch;  // the start steps being run
     std::vector<Component*> constructionQueue;
     int constructionDepth = 0;
     std::vector<GameObject*> destroyQueue;
@@ -61,6 +65,7 @@ struct State {
     std::vector<System*> systems;
     uint64_t seq = 0;
     bool compactObjects = false;
+    size_t buried = 0;  // objects waiting for FreeBuried
 
     // Clocks.
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0, levelLoadTime = 0;
@@ -115,10 +120,16 @@ bool DispatchKeyLess(const Component* a, const Component* b) {
 
 // ---- Component -------------------------------------------------------------------------------
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
 
-bool Component::isActiveAndEnabled() const { return enableDelivered_ && !destroyPending_; }
+bool Component::isActiveAndEnabled() const {
+    return enableDelivered_ && !destroyPending_;
+}
 
 // Runs the creation and enable steps of a component whose object is active.
 static void Activate(Component* c);
@@ -169,7 +180,9 @@ void Component::StopAllCoroutines() {
         if (e->ownerRaw == this) e->stopped = true, g_routinesDirty = true;
 }
 
-void Component::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1); }
+void Component::Invoke(std::string_view method, float delay) {
+    InvokeRepeating(method, delay, -1);
+}
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
     const MessageTable* t = Messages();
@@ -179,7 +192,8 @@ void Component::InvokeRepeating(std::string_view method, float delay, float rate
         return;
     }
     auto& s = S();
-    s.timers.push_back({Ref<Component>(this), this, std::string(method), s.time + std::max(0.0f, delay), rate, false});
+    s.timers.push_back(
+        {Ref<Component>(this), this, std::string(method), s.time + std::max(0.0f, delay), rate, false});
 }
 
 void Component::CancelInvoke() {
@@ -301,7 +315,8 @@ static void SweepRoutines() {
             e->stopped = true, g_routinesDirty = true;
             DestroyRoutineFrames(e.get());
         }
-    rs.erase(std::remove_if(rs.begin(), rs.end(), [](auto& e) { return e->stopped && !e->running; }), rs.end());
+    rs.erase(std::remove_if(rs.begin(), rs.end(), [](auto& e) { return e->stopped && !e->running; }),
+             rs.end());
 }
 
 static void RunRoutines(bool fixedPhase) {
@@ -321,9 +336,15 @@ static void RunRoutines(bool fixedPhase) {
         } else {
             switch (w.kind) {
                 case WaitKind::NextFrame:
-                case WaitKind::None: ready = s.frame > w.frame; break;
-                case WaitKind::Seconds: ready = s.frame > w.frame && s.time >= w.until; break;
-                case WaitKind::Realtime: ready = s.frame > w.frame && s.realtime >= w.until; break;
+                case WaitKind::None:
+                    ready = s.frame > w.frame;
+                    break;
+                case WaitKind::Seconds:
+                    ready = s.frame > w.frame && s.time >= w.until;
+                    break;
+                case WaitKind::Realtime:
+                    ready = s.frame > w.frame && s.realtime >= w.until;
+                    break;
                 case WaitKind::Condition: {
                     if (s.frame > w.frame) {
                         try {
@@ -335,7 +356,8 @@ static void RunRoutines(bool fixedPhase) {
                     }
                     break;
                 }
-                case WaitKind::FixedUpdate: break;
+                case WaitKind::FixedUpdate:
+                    break;
             }
         }
         if (ready && !e->stopped) ResumeRoutine(e);
@@ -380,6 +402,8 @@ static void MarkDestroyPending(GameObject* go) {
     for (auto* ch : go->transform().children()) MarkDestroyPending(ch->gameObject());
 }
 
+static void ForgetInStepLists(Component* c);
+
 static void DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     c->destroyPending_ = true;
@@ -392,7 +416,9 @@ static void DestroyComponentNow(Component* c) {
     std::replace(s.dispatch.begin(), s.dispatch.end(), c, static_cast<Component*>(nullptr));
     std::replace(s.pendingDispatch.begin(), s.pendingDispatch.end(), c, static_cast<Component*>(nullptr));
     std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
+    std::replace(s.startBatch.begin(), s.startBatch.end(), c, static_cast<Component*>(nullptr));
     std::replace(s.constructionQueue.begin(), s.constructionQueue.end(), c, static_cast<Component*>(nullptr));
+    ForgetInStepLists(c);
     for (auto& e : s.routines)
         if (e->ownerRaw == c) e->stopped = true, g_routinesDirty = true;
     for (auto& t : s.timers)
@@ -405,7 +431,10 @@ static void DestroyComponentNow(Component* c) {
         }
 }
 
-static void DestroyObjectNow(GameObject* go) {
+// Runs the disable and destroy steps of a subtree that goes away now and takes it out of the
+// scene. Its memory stays until FreeBuried, so that a scene's worth of objects is dropped from the
+// runtime's lists in one pass per list rather than one scan of every list per object.
+static void BuryObject(GameObject* go) {
     MarkDestroyPending(go);
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{go};
@@ -433,35 +462,42 @@ static void DestroyObjectNow(GameObject* go) {
         }
     go->transform().DetachFromParent();
     auto& s = S();
-    for (auto* g : subtree) {
-        for (auto& cptr : g->components_) {
-            Component* c = cptr.get();
-            for (auto& e : s.routines)
-                if (e->ownerRaw == c) e->stopped = true, g_routinesDirty = true;
-            for (auto& t : s.timers)
-                if (t.ownerRaw == c) t.cancelled = true;
-        }
-    }
-    // Drop every runtime list's pointers to the subtree's components before they are freed.
-    auto dead = [&](Component* c) { return c && c->gameObject() && c->gameObject()->destroyPending_; };
-    for (auto& c : s.dispatch)
-        if (dead(c)) c = nullptr;
-    for (auto& c : s.pendingDispatch)
-        if (dead(c)) c = nullptr;
-    for (auto& c : s.pendingStart)
-        if (dead(c)) c = nullptr;
-    for (auto& c : s.constructionQueue)
-        if (dead(c)) c = nullptr;
+    for (auto* g : subtree) g->buried_ = true;
+    s.buried += subtree.size();
+    // Their routines stop at the next sweep (their owners are marked) and their timers lapse.
+    g_routinesDirty = true;
+}
+
+// Frees the buried objects after dropping every runtime list's pointers to them.
+static void FreeBuried() {
+    auto& s = S();
+    if (s.buried == 0) return;
+    auto drop = [](std::vector<Component*>& list) {
+        for (auto& c : list)
+            if (c && c->gameObject()->buried_) c = nullptr;
+    };
+    drop(s.dispatch);
+    drop(s.pendingDispatch);
+    drop(s.pendingStart);
+    drop(s.startBatch);
+    drop(s.constructionQueue);
+    for (auto& list : s.stepLists) drop(list);
     SweepRoutines();
-    for (auto* g : subtree) {
-        for (auto& o : s.objects)
-            if (o.get() == g) {
-                g->transform().children_.clear();
-                o.reset();
-                break;
-            }
-    }
+    // Newest first: the registries of renderers, lights and sources look for what leaves from
+    // their back, so a scene's worth of them leaves in linear time.
+    for (auto it = s.objects.rbegin(); it != s.objects.rend(); ++it)
+        if (auto& o = *it; o && o->buried_) {
+            o->transform().children_.clear();
+            o.reset();
+        }
+    s.buried = 0;
     s.compactObjects = true;
+}
+
+static void DestroyObjectNow(GameObject* go) {
+    if (go->buried_) return;
+    BuryObject(go);
+    FreeBuried();
 }
 
 static void CompactObjects() {
@@ -567,7 +603,9 @@ void GameObject::BroadcastMessage(std::string_view method, const std::any& arg, 
 
 // ---- Construction scope ----------------------------------------------------------------------
 
-ConstructionScope::ConstructionScope() { ++S().constructionDepth; }
+ConstructionScope::ConstructionScope() {
+    ++S().constructionDepth;
+}
 
 ConstructionScope::~ConstructionScope() {
     auto& s = S();
@@ -681,7 +719,9 @@ void Runtime::SendTrigger(GameObject* go, ContactPhase phase, physics::Collider&
     }
 }
 
-size_t Runtime::ObjectCount() { return AllObjects().size(); }
+size_t Runtime::ObjectCount() {
+    return AllObjects().size();
+}
 size_t Runtime::RoutineCount() {
     size_t n = 0;
     for (auto& e : S().routines)
@@ -710,6 +750,7 @@ void Runtime::RemoveSystem(System* sys) {
 static void MergeDispatch() {
     auto& s = S();
     if (s.pendingDispatch.empty()) return;
+    s.stepListsStale = true;
     bool sorted = true;
     for (Component* c : s.pendingDispatch) {
         if (!c) continue;
@@ -726,7 +767,9 @@ static void MergeDispatch() {
 static void RunStartPhase() {
     auto& s = S();
     for (int pass = 0; pass < 16 && !s.pendingStart.empty(); ++pass) {
-        std::vector<Component*> batch;
+        // Kept in the state, so that destroying a component clears its entry here too.
+        auto& batch = s.startBatch;
+        batch.clear();
         batch.swap(s.pendingStart);
         std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
             if (!a || !b) return a != nullptr && b == nullptr;
@@ -746,33 +789,64 @@ static void RunStartPhase() {
             }
             c->started_ = true;
             c->queuedForStart_ = false;
+            // A start step that destroys objects at once clears their entries in this batch.
             Call(c, "Start", [&] { c->Start(); });
-            // A start step that destroyed objects may have cleared later entries.
-            for (size_t j = i + 1; j < batch.size(); ++j)
-                if (batch[j] && batch[j]->destroyPending_ && !batch[j]->gameObject()) batch[j] = nullptr;
         }
     }
+    s.startBatch.clear();
 }
 
 enum class Step { Fixed, Update, Late };
 
+// Drops a component from the step lists (it is being freed).
+static void ForgetInStepLists(Component* c) {
+    for (auto& list : S().stepLists)
+        std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+}
+
 static void RunStep(Step step) {
     MergeDispatch();
     auto& s = S();
-    size_t n = s.dispatch.size();
+    const int k = static_cast<int>(step);
+    const uint8_t bit = step == Step::Fixed    ? Component::kNoFixedUpdate
+                        : step == Step::Update ? Component::kNoUpdate
+                                               : Component::kNoLateUpdate;
+    if (s.stepListsStale) {
+        s.stepListsStale = false;
+        for (int i = 0; i < 3; ++i) s.stepLists[i].clear();
+        for (Component* c : s.dispatch) {
+            if (!c) continue;
+            if (!(c->noStep_ & Component::kNoFixedUpdate)) s.stepLists[0].push_back(c);
+            if (!(c->noStep_ & Component::kNoUpdate)) s.stepLists[1].push_back(c);
+            if (!(c->noStep_ & Component::kNoLateUpdate)) s.stepLists[2].push_back(c);
+        }
+    }
+    auto& list = s.stepLists[k];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = s.dispatch[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enableDelivered_ || c->destroyPending_) continue;
         try {
             switch (step) {
-                case Step::Fixed: c->FixedUpdate(); break;
-                case Step::Update: c->Update(); break;
-                case Step::Late: c->LateUpdate(); break;
+                case Step::Fixed:
+                    c->FixedUpdate();
+                    break;
+                case Step::Update:
+                    c->Update();
+                    break;
+                case Step::Late:
+                    c->LateUpdate();
+                    break;
             }
         } catch (const std::exception& e) {
-            ReportError(c, step == Step::Fixed ? "FixedUpdate" : step == Step::Update ? "Update" : "LateUpdate",
+            ReportError(c,
+                        step == Step::Fixed    ? "FixedUpdate"
+                        : step == Step::Update ? "Update"
+                                               : "LateUpdate",
                         e.what());
         }
+        // A type without this step said so: leave it out from the next rebuild on.
+        if (c == list[i] && (c->noStep_ & bit)) s.stepListsStale = true;
     }
 }
 
@@ -800,8 +874,9 @@ static void RunTimers() {
             if (rate <= 0) break;
         }
     }
-    s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(), [](const TimerEntry& t) { return t.cancelled; }),
-                   s.timers.end());
+    s.timers.erase(
+        std::remove_if(s.timers.begin(), s.timers.end(), [](const TimerEntry& t) { return t.cancelled; }),
+        s.timers.end());
 }
 
 static void RunDestroys() {
@@ -822,7 +897,8 @@ static void RunDestroys() {
         }
         d.due = -1;
     }
-    std::erase_if(s.delayedDestroys, [&](const DelayedDestroy& d) { return d.due < 0 || (!d.go && !d.component); });
+    std::erase_if(s.delayedDestroys,
+                  [&](const DelayedDestroy& d) { return d.due < 0 || (!d.go && !d.component); });
     for (int pass = 0; pass < 8 && (!s.destroyQueue.empty() || !s.componentDestroyQueue.empty()); ++pass) {
         std::vector<Component*> comps;
         comps.swap(s.componentDestroyQueue);
@@ -833,7 +909,8 @@ static void RunDestroys() {
         objs.swap(s.destroyQueue);
         std::vector<Ref<GameObject>> refs(objs.begin(), objs.end());
         for (auto& r : refs)
-            if (auto* go = r.Get()) DestroyObjectNow(go);
+            if (auto* go = r.Get(); go && !go->buried_) BuryObject(go);
+        FreeBuried();
     }
     CompactObjects();
     s.dispatch.erase(std::remove(s.dispatch.begin(), s.dispatch.end(), nullptr), s.dispatch.end());
@@ -914,9 +991,11 @@ static void DestroyAllObjects(bool includePersistent) {
     auto& s = S();
     std::vector<Ref<GameObject>> roots;
     for (auto& o : s.objects)
-        if (o && !o->transform().parent() && (includePersistent || !o->persistent_)) roots.emplace_back(o.get());
+        if (o && !o->transform().parent() && (includePersistent || !o->persistent_))
+            roots.emplace_back(o.get());
     for (auto& r : roots)
-        if (auto* go = r.Get()) DestroyObjectNow(go);
+        if (auto* go = r.Get(); go && !go->buried_) BuryObject(go);
+    FreeBuried();
     CompactObjects();
     s.dispatch.erase(std::remove(s.dispatch.begin(), s.dispatch.end(), nullptr), s.dispatch.end());
 }
@@ -934,8 +1013,11 @@ void Runtime::Reset() {
     s.destroyQueue.clear();
     s.componentDestroyQueue.clear();
     s.pendingStart.clear();
+    s.startBatch.clear();
     s.pendingDispatch.clear();
     s.dispatch.clear();
+    for (auto& list : s.stepLists) list.clear();
+    s.stepListsStale = true;
     s.constructionQueue.clear();
     s.pendingLoads.clear();
     s.time = s.unscaledTime = s.realtime = s.fixedTime = s.levelLoadTime = 0;
@@ -948,26 +1030,52 @@ void Runtime::Reset() {
 
 // ---- Time ------------------------------------------------------------------------------------
 
-float Time::deltaTime() { return S().inFixed ? S().fixedDt : S().dt; }
-float Time::unscaledDeltaTime() { return S().udt; }
-float Time::time() { return static_cast<float>(S().inFixed ? S().fixedTime : S().time); }
-double Time::timeAsDouble() { return S().inFixed ? S().fixedTime : S().time; }
-float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(S().realtime); }
-double Time::realtimeSinceStartupAsDouble() { return S().realtime; }
-float Time::fixedDeltaTime() { return S().fixedDt; }
+float Time::deltaTime() {
+    return S().inFixed ? S().fixedDt : S().dt;
+}
+float Time::unscaledDeltaTime() {
+    return S().udt;
+}
+float Time::time() {
+    return static_cast<float>(S().inFixed ? S().fixedTime : S().time);
+}
+double Time::timeAsDouble() {
+    return S().inFixed ? S().fixedTime : S().time;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(S().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(S().realtime);
+}
+double Time::realtimeSinceStartupAsDouble() {
+    return S().realtime;
+}
+float Time::fixedDeltaTime() {
+    return S().fixedDt;
+}
 void Time::SetFixedDeltaTime(float dt) {
     if (dt > 0) S().fixedDt = dt;
 }
-float Time::fixedTime() { return static_cast<float>(S().fixedTime); }
-float Time::timeScale() { return S().timeScale; }
+float Time::fixedTime() {
+    return static_cast<float>(S().fixedTime);
+}
+float Time::timeScale() {
+    return S().timeScale;
+}
 void Time::SetTimeScale(float v) {
     if (!(v >= 0)) v = 0;  // negative and NaN stop time rather than run it backwards
     S().timeScale = std::min(v, 100.0f);
 }
-float Time::timeSinceLevelLoad() { return static_cast<float>(Time::timeAsDouble() - S().levelLoadTime); }
-int64_t Time::frameCount() { return S().frame; }
-bool Time::inFixedTimeStep() { return S().inFixed; }
+float Time::timeSinceLevelLoad() {
+    return static_cast<float>(Time::timeAsDouble() - S().levelLoadTime);
+}
+int64_t Time::frameCount() {
+    return S().frame;
+}
+bool Time::inFixedTimeStep() {
+    return S().inFixed;
+}
 
 // ---- Scenes ----------------------------------------------------------------------------------
 
@@ -975,7 +1083,9 @@ void SceneManager::Register(int buildIndex, std::string name, std::function<void
     S().scenes[buildIndex] = SceneInfo{buildIndex, std::move(name), std::move(builder)};
 }
 
-void SceneManager::ClearRegistry() { S().scenes.clear(); }
+void SceneManager::ClearRegistry() {
+    S().scenes.clear();
+}
 
 const SceneInfo* SceneManager::Find(int buildIndex) {
     auto it = S().scenes.find(buildIndex);
@@ -994,7 +1104,9 @@ std::vector<std::string> SceneManager::RegisteredNames() {
     return out;
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(S().scenes.size());
+}
 
 bool SceneManager::LoadScene(int buildIndex) {
     if (!Find(buildIndex)) {
@@ -1034,12 +1146,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return LoadSceneAsync(info->buildIndex);
 }
 
-int SceneManager::activeBuildIndex() { return S().activeScene; }
+int SceneManager::activeBuildIndex() {
+    return S().activeScene;
+}
 std::string SceneManager::activeName() {
     const SceneInfo* info = Find(S().activeScene);
     return info ? info->name : std::string();
 }
-int SceneManager::loadCount() { return S().loadCount; }
+int SceneManager::loadCount() {
+    return S().loadCount;
+}
 
 static void DoLoad(int buildIndex) {
     auto& s = S();
@@ -1049,6 +1165,7 @@ static void DoLoad(int buildIndex) {
     for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->SceneUnloading();
     DestroyAllObjects(false);
     SweepRoutines();
+    for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->SceneUnloaded();
     s.activeScene = buildIndex;
     ++s.loadCount;
     s.levelLoadTime = s.time;

@@ -21,7 +21,7 @@ class Prefab;
 
 // A platform module that takes part in the frame (physics, input, rendering, audio, UI).
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void BeforeFrame() {}
     virtual void FixedStep(float /*dt*/) {}
@@ -29,6 +29,8 @@ public:
     virtual void EndFrame() {}
     // Called before the objects of an unloading scene are destroyed.
     virtual void SceneUnloading() {}
+    // Called once they are all gone, before the next scene is built.
+    virtual void SceneUnloaded() {}
     // Called after a new scene's objects have run their creation and enable steps.
     virtual void SceneLoaded() {}
     // Lower runs first.
@@ -39,7 +41,7 @@ public:
 // in creation order, when the outermost scope closes. Scene builders and Instantiate run inside one,
 // so the editor-set values are in place before any creation step.
 class ConstructionScope {
-public:
+  public:
     ConstructionScope();
     ~ConstructionScope();
     ConstructionScope(const ConstructionScope&) = delete;
@@ -49,18 +51,18 @@ public:
 // Where a frame's time goes, in seconds, summed over the frames stepped while it is installed as
 // Runtime::profile (benchmarks). With no profile installed, frames measure nothing.
 struct FrameProfile {
-    double beforeFrame = 0;    // (1) input and the systems' frame start
-    double sceneAndStart = 0;  // (2) scene changes and (3) start steps
-    double fixedUpdate = 0;    // (4) FixedUpdate and the routines waiting for physics
-    double fixedSystems = 0;   // (4) the systems' fixed step: physics and its callbacks
-    double update = 0;         // (5) Update, (6) timers and routines, (7) LateUpdate
-    double destroys = 0;       // (9) deferred destroys and the systems' frame end
+    double beforeFrame = 0;               // (1) input and the systems' frame start
+    double sceneAndStart = 0;             // (2) scene changes and (3) start steps
+    double fixedUpdate = 0;               // (4) FixedUpdate and the routines waiting for physics
+    double fixedSystems = 0;              // (4) the systems' fixed step: physics and its callbacks
+    double update = 0;                    // (5) Update, (6) timers and routines, (7) LateUpdate
+    double destroys = 0;                  // (9) deferred destroys and the systems' frame end
     std::map<int, double> renderByOrder;  // (8) each system's Render, by its Order()
     long long frames = 0;
 };
 
 class Runtime {
-public:
+  public:
     static inline FrameProfile* profile = nullptr;
     // Steps one frame with the given real time since the previous one.
     static void Frame(double realDeltaSeconds);
@@ -112,7 +114,7 @@ public:
     static size_t RoutineCount();
     static size_t TimerCount();
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend class ConstructionScope;
@@ -120,9 +122,15 @@ private:
 };
 
 GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
-inline void Destroy(GameObject* go, float delay = 0) { Runtime::Destroy(go, delay); }
-inline void Destroy(Component* c, float delay = 0) { Runtime::Destroy(c, delay); }
-inline void DontDestroyOnLoad(GameObject* go) { Runtime::DontDestroyOnLoad(go); }
+inline void Destroy(GameObject* go, float delay = 0) {
+    Runtime::Destroy(go, delay);
+}
+inline void Destroy(Component* c, float delay = 0) {
+    Runtime::Destroy(c, delay);
+}
+inline void DontDestroyOnLoad(GameObject* go) {
+    Runtime::DontDestroyOnLoad(go);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Runtime::FindObjectOfType<T>(includeInactive);

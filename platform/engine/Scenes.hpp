@@ -9,13 +9,13 @@
 namespace engine {
 
 class AsyncOperation {
-public:
+  public:
     // 0 to 0.9 while loading, held at 0.9 until activation is allowed, then 1.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0;
     bool done_ = false;
@@ -29,7 +29,7 @@ struct SceneInfo {
 };
 
 class SceneManager {
-public:
+  public:
     static void Register(int buildIndex, std::string name, std::function<void()> builder);
     static void ClearRegistry();
     static const SceneInfo* Find(int buildIndex);

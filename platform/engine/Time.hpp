@@ -5,7 +5,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     // Scaled frame delta (the fixed step inside FixedUpdate); 0 at time scale 0.
     static float deltaTime();
     static float unscaledDeltaTime();

@@ -65,6 +65,7 @@ class Collider : public engine::Component {
     std::unique_ptr<btCollisionShape> shape_;
     engine::Vector3 lastPos_{0};
     engine::Quaternion lastRot_{1, 0, 0, 0};
+    uint64_t lastChanges_ = ~0ull;  // the transform's change count when the pose above was read
     uint64_t id_ = 0;
 };
 

@@ -155,6 +155,7 @@ void Rigidbody::PlaceFromObject() {
     engine::Transform& t = transform();
     lastPos_ = t.position();
     lastRot_ = t.rotation();
+    lastChanges_ = t.changes();
     if (!body_) return;
     btTransform bt(ToBt(lastRot_), ToBt(lastPos_ + lastRot_ * com_));
     body_->setWorldTransform(bt);
@@ -174,6 +175,7 @@ void Rigidbody::WriteBackToObject() {
     t.SetPositionAndRotation(p, q);
     lastPos_ = t.position();
     lastRot_ = t.rotation();
+    lastChanges_ = t.changes();
 }
 
 void Rigidbody::SetMass(float m) {

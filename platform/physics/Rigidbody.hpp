@@ -129,6 +129,7 @@ class Rigidbody : public engine::Component {
     // The object pose last written or read, to notice teleports by game code.
     Vector3 lastPos_{0};
     Quaternion lastRot_{1, 0, 0, 0};
+    uint64_t lastChanges_ = ~0ull;  // the transform's change count when the pose above was read
     uint64_t id_ = 0;
 };
 

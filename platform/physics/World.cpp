@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/engine/Registry.hpp"
+
 namespace physics {
 
 namespace {
@@ -117,12 +119,29 @@ bool World::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) 
     return LayersCollide(ga->layer, gb->layer);
 }
 
+void World::SceneUnloaded() {
+    held_ = false;
+    if (!leaving_.empty()) {
+        std::sort(leaving_.begin(), leaving_.end());
+        std::erase_if(colliders_,
+                      [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
+        std::erase_if(unresolved_,
+                      [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
+        leaving_.clear();
+    }
+    SyncStructure();
+    DestroyWorldIfEmpty();
+}
+
 void World::Register(Rigidbody* rb) {
     Create();
-    if (std::find(bodies_.begin(), bodies_.end(), rb) == bodies_.end()) bodies_.push_back(rb);
+    if (!rb->registered_) bodies_.push_back(rb);
     rb->registered_ = true;
     rb->shapeDirty_ = true;
     if (!rb->id_) rb->id_ = NextId();
+    // Only the colliders below a new body can change hands.
+    for (auto* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->registered_) unresolved_.push_back(c);
     dirty_ = true;
     SyncStructure();
 }
@@ -130,10 +149,13 @@ void World::Register(Rigidbody* rb) {
 void World::Unregister(Rigidbody* rb) {
     if (!rb->registered_) return;
     rb->registered_ = false;
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+    engine::EraseFromBack(bodies_, rb);
     rb->Release();
     for (auto* c : colliders_)
-        if (c->owner_ == rb) c->owner_ = nullptr, c->childIndex_ = -2;  // re-resolve below
+        if (c->owner_ == rb) {
+            c->owner_ = nullptr, c->childIndex_ = -2;  // re-resolve below
+            unresolved_.push_back(c);
+        }
     dirty_ = true;
     SyncStructure();
     DestroyWorldIfEmpty();
@@ -141,10 +163,14 @@ void World::Unregister(Rigidbody* rb) {
 
 void World::Register(Collider* c) {
     Create();
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (!c->registered_) {
+        if (held_) std::erase(leaving_, c);  // a new collider where one that left used to be
+        colliders_.push_back(c);
+    }
     c->registered_ = true;
     c->childIndex_ = -2;  // unresolved
     if (!c->id_) c->id_ = NextId();
+    unresolved_.push_back(c);
     dirty_ = true;
     SyncStructure();
 }
@@ -152,11 +178,21 @@ void World::Register(Collider* c) {
 void World::Unregister(Collider* c) {
     if (!c->registered_) return;
     c->registered_ = false;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    // A whole scene's colliders leave together: they are dropped from the list in one pass.
+    if (held_)
+        leaving_.push_back(c);
+    else
+        engine::EraseFromBack(colliders_, c);
     DetachStandalone(c);
-    if (c->owner_) c->owner_->shapeDirty_ = true;
+    if (c->owner_) {
+        c->owner_->shapeDirty_ = true;
+        // Until the body is rebuilt, its compound's slot for this collider reports nothing.
+        std::replace(c->owner_->colliders_.begin(), c->owner_->colliders_.end(), c,
+                     static_cast<Collider*>(nullptr));
+    }
     c->owner_ = nullptr;
     c->childIndex_ = -1;
+    std::replace(unresolved_.begin(), unresolved_.end(), c, static_cast<Collider*>(nullptr));
     for (auto& p : pairs_)
         if (p.a.Raw() == c || p.b.Raw() == c) p.a.Reset(), p.b.Reset();
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [](const PairState& p) { return !p.a.Raw(); }),
@@ -219,19 +255,25 @@ void World::ResolveCollider(Collider* c) {
 }
 
 void World::SyncStructure() {
-    if (!dirty_ || !bt_) return;
+    if (!dirty_ || !bt_ || held_) return;
     dirty_ = false;
-    for (auto* c : colliders_) ResolveCollider(c);
+    // Colliders that were added, or whose body came or went, find their body.
+    std::vector<Collider*> resolve;
+    resolve.swap(unresolved_);
+    for (auto* c : resolve)
+        if (c && c->registered_) ResolveCollider(c);
+    // Bodies whose colliders changed are rebuilt from them, in the order they were registered.
+    bool rebuild = false;
     for (auto* rb : bodies_)
-        if (rb->shapeDirty_) {
-            rb->colliders_.clear();
-            for (auto* c : colliders_)
-                if (c->owner_ == rb && !c->trigger_) {
-                    c->childIndex_ = static_cast<int>(rb->colliders_.size());
-                    rb->colliders_.push_back(c);
-                }
-            rb->Build();
+        if (rb->shapeDirty_) rb->colliders_.clear(), rebuild = true;
+    if (!rebuild) return;
+    for (auto* c : colliders_)
+        if (c->owner_ && c->owner_->shapeDirty_ && !c->trigger_) {
+            c->childIndex_ = static_cast<int>(c->owner_->colliders_.size());
+            c->owner_->colliders_.push_back(c);
         }
+    for (auto* rb : bodies_)
+        if (rb->shapeDirty_) rb->Build();
 }
 
 void World::SyncTransforms(bool fromStep, float dt) {
@@ -239,9 +281,12 @@ void World::SyncTransforms(bool fromStep, float dt) {
     for (auto* rb : bodies_) {
         if (!rb->body_) continue;
         engine::Transform& tr = rb->transform();
-        Vector3 p = tr.position();
-        Quaternion q = tr.rotation();
-        bool moved = p != rb->lastPos_ || q != rb->lastRot_;
+        // Only a transform that changed since the body last read it can have moved.
+        bool moved = false;
+        if (tr.changes() != rb->lastChanges_) {
+            moved = tr.position() != rb->lastPos_ || tr.rotation() != rb->lastRot_;
+            if (!moved) rb->lastChanges_ = tr.changes();
+        }
         if (rb->kinematic_) {
             btVector3 before = rb->body_->getWorldTransform().getOrigin();
             if (moved) rb->PlaceFromObject();
@@ -255,8 +300,10 @@ void World::SyncTransforms(bool fromStep, float dt) {
     for (auto* c : colliders_) {
         if (!c->object_) continue;
         engine::Transform& tr = c->transform();
+        if (tr.changes() == c->lastChanges_) continue;
         Vector3 p = tr.position();
         Quaternion q = tr.rotation();
+        c->lastChanges_ = tr.changes();
         if (p == c->lastPos_ && q == c->lastRot_) continue;
         c->lastPos_ = p;
         c->lastRot_ = q;
@@ -291,8 +338,8 @@ void World::FixedStep(float dt) {
     }
     auto listeners = listeners_;
     for (auto* l : listeners) l->BeforeStep(dt);
-    std::vector<btTransform> before;
-    before.reserve(bodies_.size());
+    auto& before = poseBefore_;
+    before.clear();
     for (auto* rb : bodies_) before.push_back(rb->body_ ? rb->body_->getWorldTransform() : btTransform());
     bt_->world.stepSimulation(dt, 0, dt);
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -311,6 +358,7 @@ void World::FixedStep(float dt) {
             engine::Transform& tr = c->transform();
             c->lastPos_ = tr.position();
             c->lastRot_ = tr.rotation();
+            c->lastChanges_ = tr.changes();
             btTransform t(ToBt(c->lastRot_),
                           ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
             c->object_->setWorldTransform(t);

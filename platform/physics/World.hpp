@@ -55,6 +55,9 @@ class World : public engine::System {
     bool alive() const { return bt_ != nullptr; }
     void FixedStep(float dt) override;
     int Order() const override { return -100; }
+    // While a scene's objects go, bodies are rebuilt once at the end, not after every removal.
+    void SceneUnloading() override { held_ = true; }
+    void SceneUnloaded() override;
 
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
@@ -102,8 +105,11 @@ class World : public engine::System {
     std::unique_ptr<Bt> bt_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> leaving_;     // unregistered while held; compared, never read
+    std::vector<Collider*> unresolved_;  // waiting to find their body at the next SyncStructure
     std::vector<StepListener*> listeners_;
     bool dirty_ = false;
+    bool held_ = false;  // a scene is unloading: structure changes wait
     uint64_t ids_ = 0;
 
     struct PairState {
@@ -113,6 +119,7 @@ class World : public engine::System {
         bool seen = false;
     };
     std::vector<PairState> pairs_;
+    std::vector<btTransform> poseBefore_;  // the bodies' poses before the step, kept for its storage
 };
 
 }  // namespace physics

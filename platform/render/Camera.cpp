@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/Registry.hpp"
 #include "platform/render/Graphics.hpp"
 
 namespace render {
@@ -17,8 +18,7 @@ Camera::Camera() {
     Registry().push_back(this);
 }
 Camera::~Camera() {
-    auto& v = Registry();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    engine::EraseFromBack(Registry(), this);
 }
 
 const std::vector<Camera*>& Camera::All() {

@@ -34,6 +34,8 @@ struct State {
     RenderSystem system;
     FrameStats stats;
     bool drewFrame = false;
+    int64_t frames = 0;       // Render calls since Initialize
+    bool statsStale = false;  // headless: the last frame's lists are built when asked for
 };
 
 State& S() {
@@ -180,6 +182,8 @@ bool Graphics::Initialize(SDL_Window* window, int width, int height) {
     if (!s.backend) s.backend = std::make_unique<NullBackend>();
     s.stats = FrameStats();
     s.drewFrame = false;
+    s.frames = 0;
+    s.statsStale = false;
     s.initialized = true;
     engine::Runtime::AddSystem(&s.system);
     return ok;
@@ -193,6 +197,8 @@ void Graphics::Shutdown() {
     s.initialized = false;
     s.drewFrame = false;
     s.stats = FrameStats();
+    s.frames = 0;
+    s.statsStale = false;
 }
 
 bool Graphics::initialized() {
@@ -214,22 +220,12 @@ void Graphics::SetSize(int w, int h) {
     if (w > 0) S().width = w;
     if (h > 0) S().height = h;
 }
-const FrameStats& Graphics::lastFrame() {
-    return S().stats;
-}
+namespace {
 
-void Graphics::Render() {
-    auto& s = S();
-    if (!s.initialized || !s.backend) return;
-    if (s.window) {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(s.window, &w, &h);
-        SetSize(w, h);
-    }
+// Culls, sorts and draws one frame through every enabled camera; returns what was drawn.
+FrameStats DrawFrame(Backend& be, int width, int height) {
     FrameStats stats;
-    stats.frame = s.stats.frame + 1;
-    Backend& be = *s.backend;
-    be.BeginFrame(s.width, s.height);
+    be.BeginFrame(width, height);
     auto cameras = Camera::allCameras();
     if (cameras.empty()) be.ClearScreen(RenderSettings::skyColor);
 
@@ -254,10 +250,10 @@ void Graphics::Render() {
         auto clampi = [](float f, int lo, int hi) {
             return std::clamp(static_cast<int>(std::lround(f)), lo, hi);
         };
-        v.px = clampi(cam->rect.x * static_cast<float>(s.width), 0, s.width);
-        v.py = clampi(cam->rect.y * static_cast<float>(s.height), 0, s.height);
-        v.pw = clampi(cam->rect.width * static_cast<float>(s.width), 0, s.width - v.px);
-        v.ph = clampi(cam->rect.height * static_cast<float>(s.height), 0, s.height - v.py);
+        v.px = clampi(cam->rect.x * static_cast<float>(width), 0, width);
+        v.py = clampi(cam->rect.y * static_cast<float>(height), 0, height);
+        v.pw = clampi(cam->rect.width * static_cast<float>(width), 0, width - v.px);
+        v.ph = clampi(cam->rect.height * static_cast<float>(height), 0, height - v.py);
         v.clear = cam->clearFlags;
         v.clearColor = cam->backgroundColor;
         if (v.pw <= 0 || v.ph <= 0) {
@@ -356,7 +352,37 @@ void Graphics::Render() {
         stats.cameras.push_back(std::move(cs));
     }
     be.EndFrame();
-    s.stats = std::move(stats);
+    return stats;
+}
+
+}  // namespace
+
+const FrameStats& Graphics::lastFrame() {
+    auto& s = S();
+    if (s.statsStale && s.backend) {
+        // Headless frames draw nothing, so their lists wait until a test or tool asks for them.
+        s.statsStale = false;
+        s.stats = DrawFrame(*s.backend, s.width, s.height);
+        s.stats.frame = s.frames;
+    }
+    return s.stats;
+}
+
+void Graphics::Render() {
+    auto& s = S();
+    if (!s.initialized || !s.backend) return;
+    ++s.frames;
+    if (headless()) {
+        s.statsStale = true;
+        return;
+    }
+    if (s.window) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(s.window, &w, &h);
+        SetSize(w, h);
+    }
+    s.stats = DrawFrame(*s.backend, s.width, s.height);
+    s.stats.frame = s.frames;
     s.drewFrame = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Registry.hpp"
+
 namespace render {
 namespace {
 std::vector<Light*>& Registry() {
@@ -14,8 +16,7 @@ Light::Light() {
     Registry().push_back(this);
 }
 Light::~Light() {
-    auto& v = Registry();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    engine::EraseFromBack(Registry(), this);
 }
 
 const std::vector<Light*>& Light::All() {

@@ -14,13 +14,18 @@ std::shared_ptr<Material> Material::Clone() const {
     return m;
 }
 
-std::string Material::Canonical(std::string_view property) {
+std::string_view Material::Canonical(std::string_view property) {
     if (property == "_BaseColor") return "_Color";
-    return std::string(property);
+    return property;
 }
 
+// Lights set their glow every frame: an existing property is written in place, without a copy of its name.
 void Material::SetColor(std::string_view property, const Color& c) {
-    colors_[Canonical(property)] = c;
+    auto key = Canonical(property);
+    if (auto it = colors_.find(key); it != colors_.end())
+        it->second = c;
+    else
+        colors_.emplace(std::string(key), c);
 }
 
 Color Material::GetColor(std::string_view property) const {
@@ -36,7 +41,11 @@ bool Material::HasProperty(std::string_view property) const {
 }
 
 void Material::SetFloat(std::string_view property, float v) {
-    floats_[Canonical(property)] = v;
+    auto key = Canonical(property);
+    if (auto it = floats_.find(key); it != floats_.end())
+        it->second = v;
+    else
+        floats_.emplace(std::string(key), v);
 }
 
 float Material::GetFloat(std::string_view property) const {

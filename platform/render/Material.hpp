@@ -51,7 +51,7 @@ class Material {
     bool transparent() const { return blend != BlendMode::Opaque || (!solid && color().a < 0.999f); }
 
   private:
-    static std::string Canonical(std::string_view property);
+    static std::string_view Canonical(std::string_view property);
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Registry.hpp"
+
 namespace render {
 namespace {
 std::vector<Renderer*>& Registry() {
@@ -15,8 +17,7 @@ Renderer::Renderer(RendererKind kind) : kind_(kind) {
 }
 
 Renderer::~Renderer() {
-    auto& v = Registry();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    engine::EraseFromBack(Registry(), this);
 }
 
 const std::vector<Renderer*>& Renderer::All() {

@@ -1,13 +1,15 @@
 #pragma once
 // The root of a screen-space UI tree. Its rect covers the screen; layouts are authored at the
 // reference resolution and scaled to the screen.
+#include <vector>
+
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace ui {
 
 class Canvas : public engine::Component {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
@@ -27,6 +29,13 @@ public:
     bool isRootCanvas() const;
     Canvas* rootCanvas();
     Geometry RootGeometry() const;
+
+    // Every active and enabled canvas, in creation order (the UI lays these out each frame
+    // instead of searching the scene for them).
+    static const std::vector<Canvas*>& Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace ui

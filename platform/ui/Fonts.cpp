@@ -13,17 +13,28 @@ namespace ui {
 namespace {
 constexpr std::array<float, 5> kSizes{18, 28, 40, 60, 88};
 struct FontState {
+    bool wanted = false;  // Load was called: the faces go in when first needed
     bool loaded = false;
     std::array<ImFont*, kSizes.size()> regular{};
     std::array<ImFont*, kSizes.size()> bold{};
 } g_fonts;
 
-std::string FontPath(const char* file) { return std::string(TR_ASSETS_DIR) + "/fonts/" + file; }
+std::string FontPath(const char* file) {
+    return std::string(TR_ASSETS_DIR) + "/fonts/" + file;
+}
 }  // namespace
 
 bool Fonts::Load() {
     Unload();
     if (!ImGui::GetCurrentContext()) return false;
+    g_fonts.wanted = true;
+    return std::filesystem::exists(FontPath("DejaVuSans.ttf")) &&
+           std::filesystem::exists(FontPath("DejaVuSans-Bold.ttf"));
+}
+
+bool Fonts::Build() {
+    if (g_fonts.loaded) return true;
+    if (!g_fonts.wanted || !ImGui::GetCurrentContext()) return false;
     ImGuiIO& io = ImGui::GetIO();
     std::string reg = FontPath("DejaVuSans.ttf"), bold = FontPath("DejaVuSans-Bold.ttf");
     bool ok = std::filesystem::exists(reg) && std::filesystem::exists(bold);
@@ -38,7 +49,8 @@ bool Fonts::Load() {
         }
     }
     if (!ok) {
-        engine::Log::Warning("UI: the bundled fonts are missing from " + FontPath("") + "; using ImGui's own font");
+        engine::Log::Warning("UI: the bundled fonts are missing from " + FontPath("") +
+                             "; using ImGui's own font");
         io.Fonts->Clear();
         ImFont* f = io.Fonts->AddFontDefault();
         g_fonts.regular.fill(f);
@@ -49,15 +61,19 @@ bool Fonts::Load() {
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas
     g_fonts.loaded = true;
-    return ok;
+    return true;
 }
 
-void Fonts::Unload() { g_fonts = {}; }
+void Fonts::Unload() {
+    g_fonts = {};
+}
 
-bool Fonts::loaded() { return g_fonts.loaded && ImGui::GetCurrentContext(); }
+bool Fonts::loaded() {
+    return g_fonts.loaded && ImGui::GetCurrentContext();
+}
 
 ImFont* Fonts::Pick(float pixels, bool bold) {
-    if (!loaded()) return nullptr;
+    if (!loaded() && !Build()) return nullptr;
     auto& faces = bold ? g_fonts.bold : g_fonts.regular;
     for (size_t i = 0; i < kSizes.size(); ++i)
         if (kSizes[i] >= pixels) return faces[i];

@@ -1,6 +1,7 @@
 #pragma once
 // The bundled TTF faces (regular and bold), loaded into ImGui's atlas at the sizes the HUD uses.
-// Without a loaded atlas, measuring falls back to an estimate so headless layout still works.
+// The atlas is built when text is first measured or drawn (a headless race may never need it).
+// Without an ImGui context, measuring falls back to an estimate so layout still works.
 #include <string_view>
 
 struct ImFont;
@@ -8,10 +9,12 @@ struct ImFont;
 namespace ui {
 
 class Fonts {
-public:
-    // Adds the faces to the current ImGui context's atlas and builds it; false when the font files
-    // are missing (ImGui's own font stands in).
+  public:
+    // Asks for the faces in the current ImGui context's atlas; false when the font files are
+    // missing (ImGui's own font will stand in).
     static bool Load();
+    // Adds the faces and builds the atlas now, if asked for and not yet done; true when built.
+    static bool Build();
     static void Unload();
     static bool loaded();
     // The loaded face that draws `pixels` best (the smallest one at least that big).

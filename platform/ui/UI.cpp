@@ -25,7 +25,7 @@ using engine::Ref;
 namespace {
 
 class UISystem : public engine::System {
-public:
+  public:
     int Order() const override { return 200; }
     void Render() override { UI::RenderFrame(); }
 };
@@ -36,6 +36,7 @@ struct State {
     SDL_Window* window = nullptr;
     Vector2 screen{1280, 720};
     std::vector<DrawItem> items;
+    bool itemsStale = false;  // headless: items are built when asked for
     engine::Event<> imguiFrame;
     Ref<GameObject> selected;
 
@@ -71,9 +72,10 @@ struct Visible {
 
 std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> out;
-    for (auto* c : engine::Runtime::FindObjectsOfType<Canvas>())
+    for (auto* c : Canvas::Enabled())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -106,17 +108,40 @@ void Walk(GameObject* go, const Geometry& geo, float alpha, bool blocks, bool cl
     }
 }
 
-std::vector<Visible> CollectVisible(bool layout) {
-    std::vector<Visible> out;
+// The layout part of Walk alone: every rect of the active tree follows its parent's.
+void LayoutWalk(GameObject* go, const Geometry& geo) {
+    if (!go->activeSelf() || go->destroyPending()) return;
+    if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
+    for (auto* child : go->transform().children()) {
+        GameObject* cgo = child->gameObject();
+        Geometry cg = ChildGeometry(geo, cgo);
+        if (auto* rt = cgo->GetComponent<RectTransform>()) rt->Refresh(geo.rect);
+        LayoutWalk(cgo, cg);
+    }
+}
+
+void PlaceRootCanvas(Canvas* c) {
+    auto& t = c->transform();
+    if (t.parent()) return;
     Vector2 screen = S().screen;
+    float s = c->scaleFactor();
+    t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+    t.SetLocalScale({s, s, 1});
+}
+
+void LayOut() {
     for (auto* c : RootCanvases()) {
         Geometry root = c->RootGeometry();
-        auto& t = c->transform();
-        if (layout && !t.parent()) {
-            float s = c->scaleFactor();
-            t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-            t.SetLocalScale({s, s, 1});
-        }
+        PlaceRootCanvas(c);
+        LayoutWalk(c->gameObject(), root);
+    }
+}
+
+std::vector<Visible> CollectVisible(bool layout) {
+    std::vector<Visible> out;
+    for (auto* c : RootCanvases()) {
+        Geometry root = c->RootGeometry();
+        if (layout) PlaceRootCanvas(c);
         Walk(c->gameObject(), root, 1, true, false, {}, out, layout);
     }
     return out;
@@ -166,7 +191,8 @@ PointerEventData MakeData(GameObject* hit) {
 void UpdateHover(GameObject* hit) {
     auto& s = S();
     std::vector<GameObject*> chain;
-    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
+    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        chain.push_back(t->gameObject());
     auto old = s.hovered;
     auto inOld = [&](GameObject* g) {
         return std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.Get() == g; });
@@ -208,8 +234,10 @@ void UI::Initialize(SDL_Window* window, void* glContext) {
     Fonts::Load();
     if (window && glContext) {
         s.window = window;
-        s.backends = ImGui_ImplSDL2_InitForOpenGL(window, glContext) && ImGui_ImplOpenGL3_Init("#version 330");
-        if (!s.backends) engine::Log::Error("UI: ImGui's SDL2/OpenGL3 backends didn't start; drawing nothing");
+        s.backends =
+            ImGui_ImplSDL2_InitForOpenGL(window, glContext) && ImGui_ImplOpenGL3_Init("#version 330");
+        if (!s.backends)
+            engine::Log::Error("UI: ImGui's SDL2/OpenGL3 backends didn't start; drawing nothing");
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         if (w > 0 && h > 0) s.screen = {static_cast<float>(w), static_cast<float>(h)};
@@ -233,13 +261,19 @@ void UI::Shutdown() {
     s.screen = screen;
 }
 
-bool UI::initialized() { return S().initialized; }
-bool UI::windowed() { return S().backends; }
+bool UI::initialized() {
+    return S().initialized;
+}
+bool UI::windowed() {
+    return S().backends;
+}
 
 void UI::SetScreenSize(int w, int h) {
     if (w > 0 && h > 0) S().screen = {static_cast<float>(w), static_cast<float>(h)};
 }
-Vector2 UI::screenSize() { return S().screen; }
+Vector2 UI::screenSize() {
+    return S().screen;
+}
 
 GameObject* UI::Raycast(Vector2 p) {
     auto vis = CollectVisible(false);
@@ -251,10 +285,16 @@ GameObject* UI::Raycast(Vector2 p) {
     return nullptr;
 }
 
-bool UI::IsPointerOverUI() { return S().hasPointer && Raycast(S().pos) != nullptr; }
+bool UI::IsPointerOverUI() {
+    return S().hasPointer && Raycast(S().pos) != nullptr;
+}
 
-GameObject* UI::selectedObject() { return S().selected.Get(); }
-void UI::SetSelectedObject(GameObject* go) { S().selected = go; }
+GameObject* UI::selectedObject() {
+    return S().selected.Get();
+}
+void UI::SetSelectedObject(GameObject* go) {
+    S().selected = go;
+}
 
 void UI::PointerMove(float x, float y) {
     auto& s = S();
@@ -382,34 +422,16 @@ bool UI::ClickObject(std::string_view name) {
     return false;
 }
 
-void UI::ForceUpdateCanvases() { CollectVisible(true); }
+void UI::ForceUpdateCanvases() {
+    LayOut();
+}
 
-const std::vector<DrawItem>& UI::drawnItems() { return S().items; }
-
-engine::Event<>& UI::onImGuiFrame() { return S().imguiFrame; }
-
-void UI::RenderFrame() {
+namespace {
+// Draws every visible graphic into the frame's items (and ImGui's list when there is one).
+void DrawGraphics(const std::vector<Visible>& visible, ImDrawList* dl) {
     auto& s = S();
-    if (s.window) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(s.window, &w, &h);
-        if (w > 0 && h > 0) s.screen = {static_cast<float>(w), static_cast<float>(h)};
-    }
-    bool imgui = ImGui::GetCurrentContext() != nullptr;
-    if (imgui) {
-        if (s.backends) {
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplSDL2_NewFrame();
-        } else {
-            ImGuiIO& io = ImGui::GetIO();
-            io.DisplaySize = ImVec2(s.screen.x, s.screen.y);
-            io.DeltaTime = std::max(engine::Time::unscaledDeltaTime(), 1e-4f);
-        }
-        ImGui::NewFrame();
-    }
-    ImDrawList* dl = imgui ? ImGui::GetBackgroundDrawList() : nullptr;
     s.items.clear();
-    for (auto& v : CollectVisible(true)) {
+    for (auto& v : visible) {
         DrawContext ctx;
         ctx.list = dl;
         ctx.screenSize = s.screen;
@@ -422,11 +444,45 @@ void UI::RenderFrame() {
         engine::Runtime::Guard(v.graphic, "drawing", [&] { v.graphic->Draw(ctx); });
         if (v.clipped && dl) dl->PopClipRect();
     }
-    if (imgui) {
-        s.imguiFrame.Raise();
-        ImGui::Render();
-        if (s.backends) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+}  // namespace
+
+const std::vector<DrawItem>& UI::drawnItems() {
+    auto& s = S();
+    if (s.itemsStale) {
+        // Headless frames lay the canvases out but draw nothing; the items follow when asked for.
+        s.itemsStale = false;
+        DrawGraphics(CollectVisible(false), nullptr);
     }
+    return s.items;
+}
+
+engine::Event<>& UI::onImGuiFrame() {
+    return S().imguiFrame;
+}
+
+void UI::RenderFrame() {
+    auto& s = S();
+    if (s.window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        if (w > 0 && h > 0) s.screen = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (!s.backends) {
+        // Nothing to draw into: the layout runs as in a window, the draw list is left for later.
+        LayOut();
+        s.itemsStale = true;
+        return;
+    }
+    s.itemsStale = false;
+    Fonts::Build();  // ImGui's frame needs the atlas
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    DrawGraphics(CollectVisible(true), ImGui::GetBackgroundDrawList());
+    s.imguiFrame.Raise();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace ui

@@ -83,6 +83,21 @@ TEST(MenuPlay, AScriptClicksFromTheMenuIntoARaceAndBack) {
     const auto menu = nlohmann::json::parse(Slurp(dir / "menu.json"));
     EXPECT_EQ(menu["scene"], "Main Menu") << menu.dump() << Slurp(dir / "log2.txt");
 
+    // The menu's "Quit" ends the game.
+    {
+        std::ofstream(dir / "in.txt")
+            << "1.0 click RaceButton\n1.2 click ModeBackButton\n1.5 click QuitButton\n";
+    }
+    ASSERT_EQ(RunGame("--headless --data-dir '" + (dir / "data").string() + "' --input '" +
+                          (dir / "in.txt").string() + "' --seconds 30 --summary '" +
+                          (dir / "quit.json").string() + "'",
+                      dir / "log3.txt"),
+              0)
+        << Slurp(dir / "log3.txt");
+    const auto quit = nlohmann::json::parse(Slurp(dir / "quit.json"));
+    EXPECT_EQ(quit["scene"], "Main Menu");
+    EXPECT_LT(quit["seconds"].get<double>(), 2.0);
+
     std::string error;
     ASSERT_TRUE(PlayerPrefs::Open(dir / "data", &error)) << error;
     // Two races, one scene further each time.

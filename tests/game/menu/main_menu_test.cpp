@@ -191,6 +191,16 @@ TEST_F(MainMenu, BrowsingWrapsAndClamps) {
     EXPECT_TRUE(m->createdCars[last]->activeSelf());
     m->SelectCar();
     EXPECT_EQ(PlayerPrefs::GetInt("SelectedPlayerCarIndex", -1), last);
+    // An index an offer wrote out of range steps back into the catalogue.
+    m->carIndex = INT_MAX;
+    m->PositiveCarIndex();
+    EXPECT_EQ(m->carIndex, 0);
+    m->carIndex = INT_MAX;
+    m->NegativeCarIndex();
+    EXPECT_EQ(m->carIndex, last);
+    m->carIndex = INT_MIN;
+    m->NegativeCarIndex();
+    EXPECT_EQ(m->carIndex, last);
 }
 
 TEST_F(MainMenu, AStoredCarOutsideTheCatalogueShowsTheNearestOne) {
@@ -403,10 +413,6 @@ TEST_F(MainMenu, PanelsSwitchSoExactlyOneIsUp) {
     // Opening the garage shows the best scores, one-way, two-way, time attack, bomb.
     PlayerPrefs::SetInt("bestScoreOneWay", 1234);
     PlayerPrefs::SetInt("bestScoreBomb", 77);
-    engine::Ref<ui::Text>* labels[] = {&m->bestScoreOneWay, &m->bestScoreTwoWay, &m->bestScoreTimeLeft,
-                                       &m->bestScoreBomb};
-    for (auto* l : labels)
-        if (!*l) *l = engine::CreateGameObject("Best Score")->AddComponent<ui::Text>();
     m->EnableMenu(m->carSelectionMenu.Get());
     ASSERT_TRUE(ui::UI::ClickObject("GarageButton"));
     EXPECT_TRUE(m->modsSelectionMenu->activeSelf());

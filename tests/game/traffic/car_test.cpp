@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/traffic/KL_LightBox.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/physics/Physics.hpp"
 #include "tests/game/traffic/TrafficTestScene.hpp"
 
@@ -44,7 +46,12 @@ TEST_F(CarTest, TemplatesCarryLayersLightsWheelsShadowAndTrigger) {
         EXPECT_TRUE(c->triggerCollider->isTrigger());
         EXPECT_NEAR(c->triggerCollider->size().z, 4 * c->bodyCollider->size().z, 1e-4);
         EXPECT_TRUE(go->transform().Find("Shadow"));
-        EXPECT_TRUE(c->engineSoundSource);
+        ASSERT_TRUE(c->engineSoundSource);
+        // Heard within its 5 m only: silent beyond, so a pool of engines never drones on.
+        EXPECT_EQ(
+            audio::Audio::Attenuation(c->engineSoundSource->rolloffMode, c->engineSoundSource->minDistance,
+                                      c->engineSoundSource->maxDistance, 6),
+            0.0f);
     }
 }
 
