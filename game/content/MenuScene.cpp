@@ -417,8 +417,8 @@ void BuildInfoPopups(GameObject* canvas) {
 
 // The best scores of the four kinds of race, on the garage panel, under its stat bars.
 void BuildBestScores(GameObject* mods, KL_MainMenuHandler& h) {
-    auto* box = MenuPlace(mods, "Best Scores", {1, 1}, {1, 1}, {-150, -470}, {270, 134});
-    MenuFill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(14));
+    auto* box = kit::Place(mods, "Best Scores", {1, 1}, {1, 1}, {-150, -470}, {270, 134});
+    kit::Fill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(14));
     struct Cell {
         const char* caption;
         engine::Ref<ui::Text>* label;

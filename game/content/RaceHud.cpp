@@ -14,6 +14,7 @@
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race_ui/DrawOnTop.hpp"
 #include "game/race_ui/KL_UICountDown.hpp"
 #include "game/race_ui/KL_UIDynamicScoreDisplayer.hpp"
 #include "game/race_ui/KL_UIFade.hpp"
@@ -257,12 +258,6 @@ void Highlight(GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size, Ve
     frame->outlineWidth = 4;
 }
 
-// Keeps the overlay over the race controls, which are built after the HUD.
-class DrawOnTop : public engine::Component {
-  public:
-    void OnEnable() override { transform().SetAsLastSibling(); }
-};
-
 GameObject* TutorialOverlay(GameObject* canvas) {
     auto* root = kit::Stretched(canvas, "Tutorial")->gameObject();
     auto* dim = root->AddComponent<ui::Image>();
@@ -271,7 +266,7 @@ GameObject* TutorialOverlay(GameObject* canvas) {
     auto* group = root->AddComponent<ui::CanvasGroup>();
     group->blocksRaycasts = false;
     root->AddComponent<KL_UIFade>()->canvasGroup = group;
-    root->AddComponent<DrawOnTop>();
+    root->AddComponent<DrawOnTop>();  // over the race controls, built after the HUD
 
     auto* card = Panel("Tutorial Card", root, kCenter, {0, 110}, {660, 240}, {0.5f, 0.5f},
                        Color(0.03f, 0.05f, 0.1f, 0.88f), 20);

@@ -9,10 +9,12 @@
 #include "game/menu/KL_UICountAnimation.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race_ui/ControlLight.hpp"
 #include "game/race_ui/KL_NitrosButtonHandler.hpp"
 #include "game/race_ui/KL_UIController_Type.hpp"
 #include "game/race_ui/KL_UIGameOverPanel.hpp"
 #include "game/race_ui/KL_UIHorn.hpp"
+#include "game/race_ui/RaceControlKeys.hpp"
 #include "game/race_ui/VehicleTouchControls.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
@@ -83,16 +85,6 @@ T* TouchButton(GameObject* parent, const std::string& name, Vector2 anchor, Vect
     return b;
 }
 
-// Lights a control while its finger, key or pad button holds it, so a keyboard player sees it work.
-class ControlLight : public engine::Component {
-  public:
-    engine::Ref<ui::Image> face;
-    std::function<bool()> held;
-    Color idle = kControl, lit = kControlLit;
-    void Update() override {
-        if (auto* f = face.Get()) f->color = held && held() ? lit : idle;
-    }
-};
 
 template <class B>
 void LightWhileHeld(B* button, std::function<bool()> alsoHeld, ui::Image* face = nullptr,
@@ -100,31 +92,13 @@ void LightWhileHeld(B* button, std::function<bool()> alsoHeld, ui::Image* face =
     auto* light = button->gameObject()->template AddComponent<ControlLight>();
     light->face = face ? face : button->gameObject()->template GetComponent<ui::Image>();
     light->idle = idle;
+    light->lit = kControlLit;
     engine::Ref<B> ref = button;
     light->held = [ref, alsoHeld = std::move(alsoHeld)] {
         auto* b = ref.Get();
         return (b && b->pressing) || (alsoHeld && alsoHeld());
     };
 }
-
-// Keys for the on-screen controls: H holds the horn button, the nitro key taps the nitro button.
-class RaceControlKeys : public engine::Component {
-  public:
-    engine::Ref<KL_UIHorn> horn;
-    engine::Ref<VehicleTouchControls> controls;
-
-    void Update() override {
-        using input::Input;
-        if (auto* h = horn.Get()) {
-            if (Input::GetButtonDown("Horn")) h->isPressing = true;
-            if (Input::GetButtonUp("Horn")) h->isPressing = false;
-        }
-        // The key spends charges only while the race runs; the button is covered by the panels after it.
-        auto* gph = KL_GamePlayHandler::Instance();
-        if (auto* c = controls.Get(); c && gph && gph->gameStarted && Input::GetButtonDown("Nitro"))
-            c->SpendCharge();
-    }
-};
 
 void BuildControls(GameObject& canvas) {
     using vehicle::Vehicles;
