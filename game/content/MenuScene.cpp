@@ -135,10 +135,10 @@ GameObject* BuildStage() {
         const float a = i * engine::kPi * 2 / 12;
         const Vector3 at(std::sin(a) * 15, 0, std::cos(a) * 15);
         auto* p = Piece("Pillar", at + Vector3(0, 3, 0), m::Box({1.2f, 6, 1.2f}), pillar, stage);
-        Piece("Light Strip", Vector3(0, 0, 0), m::Box({1.25f, 0.16f, 1.25f}),
-              Glowing("Strip", i % 2 ? kMenuBlue : kMenuOrange, 2.0f), p)
-            ->transform()
-            .SetLocalPosition(Vector3(0, 1.2f, 0));
+        // Two bands of light at eye height, where the camera sees them behind the car.
+        for (float y : {-1.9f, -1.5f})
+            Piece("Light Strip", Vector3(0, y, 0), m::Box({1.25f, 0.12f, 1.25f}),
+                  Glowing("Strip", i % 2 ? kMenuBlue : kMenuOrange, 2.0f), p);
     }
 
     auto* sun = engine::CreateGameObject("Key Light", &stage->transform());

@@ -153,11 +153,8 @@ std::string ErrnoText(int err) {
 bool CheckAccess(const fs::path& file, std::string* error) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const fs::path p = file.native() + suffix;
-        const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
-            continue;
-        }
+        // Asked without opening: closing a file of the store would drop this process's locks on it.
+        if (::faccessat(AT_FDCWD, p.c_str(), R_OK | W_OK, AT_EACCESS) == 0) continue;
         const int err = errno;
         if (err == EACCES || err == EPERM || err == EROFS) {
             *error = Cat({"cannot read and write ", Quoted(p), ": ", ErrnoText(err),

@@ -103,8 +103,9 @@ class LaneDriver : public engine::Component {
                     const float t_hit =
                         closing > 0.1f ? gap / closing : std::numeric_limits<float>::infinity();
                     // A car far ahead that we close on slowly still blocks when it is near.
-                    ttc[i] = std::min(ttc[i], gap < 12.0f ? std::min(t_hit, gap / 12.0f) : t_hit);
-                    if (closing > 0) shortOf[i] = std::max(shortOf[i], closing * closing / (2 * kBraking) + 6 - gap);
+                    ttc[i] = std::min(ttc[i], gap < 12.0f && vz > 5 ? std::min(t_hit, gap / 12.0f) : t_hit);
+                    if (closing > 0)
+                        shortOf[i] = std::max(shortOf[i], closing * closing / (2 * kBraking) + 6 - gap);
                 }
             }
 
@@ -133,7 +134,7 @@ class LaneDriver : public engine::Component {
         // Speed: flat out unless every lane in reach is about to be hit.
         float throttle = 1, brake = 0;
         if (vz * 3.6f > topKmh * speedShare) throttle = 0;
-        if (ttc[target_] < brakeSeconds || ttc[here] < brakeSeconds * 0.5f || shortOf[target_] > 0 ||
+        if (ttc[target_] < brakeSeconds || shortOf[target_] > 0 ||
             (here != target_ && shortOf[here] > 0 && beside[target_])) {
             throttle = 0;
             brake = 1;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "game/data/KL_KorvelProperties.hpp"
+#include "game/player/KL_CarCameraShake.hpp"
+#include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/vehicle/CarController.hpp"
@@ -82,6 +86,60 @@ TEST_F(Bangs, NightRaceCarDrivesWithLowBeamsAndLitTailLamps) {
         input::Input::InjectKey("Down", false);
         TearDown();
     }
+}
+
+// A hard crash into traffic in a real race: the race is lost, the camera shakes in full, and the
+// crash burst flies and sounds where the cars met.
+TEST_F(Bangs, HardCrashShakesSoundsAndThrowsABurst) {
+    prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
+    engine::Random::InitState(5);
+    engine::SceneManager::LoadScene("Race Day");
+    for (int i = 0;
+         i < 600 && !(KL_GamePlayHandler::Instance() && KL_GamePlayHandler::Instance()->gameStarted); ++i)
+        Runtime::RunFrames(1);
+    auto* gph = KL_GamePlayHandler::Instance();
+    auto* p = gph->player.Get();
+    ASSERT_NE(p, nullptr);
+    auto* pool = KL_TrafficPooling::Instance();
+    ASSERT_NE(pool, nullptr);
+    // One traffic car stands still in the player's lane just ahead; the rest are parked.
+    pool->ClearAllCars();
+    KL_TrafficCar* wall = pool->_trafficCars[0].Get();
+    {
+        engine::GameObject* go = wall->gameObject();
+        go->SetActive(true);
+        const engine::Vector3 at(p->transform().position().x, 0, p->transform().position().z + 30);
+        wall->rigid->SetPosition(at);
+        go->transform().SetPosition(at);
+        wall->OnReAligned(true);
+        wall->predefinedMaxSpeed = wall->targetSpeed = wall->currentSpeed = 0;
+    }
+    auto* shake = engine::FindObjectOfType<KL_CarCameraShake>();
+    ASSERT_NE(shake, nullptr);
+    input::Input::InjectKey("Up", true);
+    bool shookFull = false;
+    for (int i = 0; i < 300 && !p->crashed; ++i) {
+        Runtime::RunFrames(1);
+        shookFull = shookFull || shake->currentMaxShakeAmount > 0.17f;
+    }
+    input::Input::InjectKey("Up", false);
+    ASSERT_TRUE(p->crashed) << "the car never reached the stopped car";
+    Runtime::RunFrames(3);
+    shookFull = shookFull || shake->currentMaxShakeAmount > 0.15f;
+    EXPECT_TRUE(shookFull);
+    engine::GameObject* burst = Runtime::Find("Effects/Crash(Clone)");
+    if (!burst)
+        for (auto* ps : engine::Runtime::FindObjectsOfType<render::ParticleSystem>())
+            if (ps->gameObject()->name == "Sparks") burst = ps->transform().parent()->gameObject();
+    ASSERT_NE(burst, nullptr) << "no crash burst";
+    int particles = 0;
+    for (auto* ps : burst->GetComponentsInChildren<render::ParticleSystem>())
+        particles += ps->particleCount();
+    EXPECT_GT(particles, 20);
+    bool heard = false;
+    for (auto* s : burst->GetComponentsInChildren<audio::AudioSource>())
+        heard = heard || (s->clip && s->clip->name() == "crash");
+    EXPECT_TRUE(heard);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -81,8 +82,10 @@ TEST(InputScriptLimitsTest, ScriptsAreRefusedPastTheirStatedSize) {
 }
 
 TEST(SummaryTest, AFailedSummaryWriteExitsNonZeroWithAMessage) {
-    const std::string data =
-        " --data-dir " + (std::filesystem::temp_directory_path() / "tr-summary-data").string();
+    // A folder of its own: the game locks its data folder, and other runs may be going at once.
+    std::string dir = (std::filesystem::temp_directory_path() / "tr-summary-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string data = " --data-dir " + dir;
     Outcome r =
         Shell(std::string(TR_APP_PATH) + " --headless --frames 2 --summary /dev/full" + data + " 2>&1");
     EXPECT_EQ(r.code, 1) << r.out;
@@ -92,5 +95,5 @@ TEST(SummaryTest, AFailedSummaryWriteExitsNonZeroWithAMessage) {
     r = Shell(std::string(TR_APP_PATH) + " --headless --frames 2 --summary -" + data + " 2>&1 >/dev/full");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("cannot write the summary to 'standard output'"), std::string::npos) << r.out;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "tr-summary-data");
+    std::filesystem::remove_all(dir);
 }

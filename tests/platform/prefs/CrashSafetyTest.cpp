@@ -65,9 +65,24 @@ TEST(PrefsCrashSafety, KilledWriterNeverLosesAnAcknowledgedWrite) {
             WriteUntilKilled(dir.path(), round, fds[1]);
         }
         close(fds[1]);
-        // Most rounds kill in the middle of the writes; every fourth one may catch the open itself.
+        // Acks arrive in order; everything the child wrote before dying is still in the pipe.
+        int last = -1;
+        auto readAck = [&] {
+            int32_t ack = 0;
+            if (read(fds[0], &ack, sizeof ack) != sizeof ack) return false;
+            EXPECT_EQ(ack, last + 1);
+            last = ack;
+            return true;
+        };
+        // Most rounds kill in the middle of the writes, after a few acknowledged ones, so the kills
+        // land mid-write even when a loaded machine makes every commit slow; every fourth round may
+        // catch the open itself.
         if (round % 4 != 3) {
-            EXPECT_TRUE(WaitReadable(fds[0], 5000)) << "child never acknowledged a write";
+            const int atLeast = 2 + static_cast<int>(rng() % 7);
+            while (last + 1 < atLeast) {
+                ASSERT_TRUE(WaitReadable(fds[0], 30000)) << "child stopped acknowledging writes";
+                ASSERT_TRUE(readAck());
+            }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(pid, SIGKILL);
@@ -75,10 +90,8 @@ TEST(PrefsCrashSafety, KilledWriterNeverLosesAnAcknowledgedWrite) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "child ended by itself, status " << status;
-
-        // Acks arrive in order; everything the child wrote before dying is still in the pipe.
-        int last = -1;
-        for (int32_t ack; read(fds[0], &ack, sizeof ack) == sizeof ack; last = ack) ASSERT_EQ(ack, last + 1);
+        while (readAck()) {
+        }
         close(fds[0]);
         totalAcks += last + 1;
 
