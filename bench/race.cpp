@@ -11,6 +11,7 @@
 //   bench_race [runs=3] [seconds=180]
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ namespace {
 
 fs::path g_tmp;
 
+double g_lastCpu = 0;  // user + system seconds of the last run
+
 // Runs the game with these options, quietly; returns the wall time in seconds, or -1.
 double Run(const std::vector<std::string>& args) {
     std::vector<std::string> all{TR_APP_PATH};
@@ -62,8 +65,11 @@ double Run(const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage use {};
+    wait4(pid, &status, 0, &use);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    g_lastCpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::ifstream err(g_tmp / "stderr.txt");
         std::stringstream ss;
@@ -177,16 +183,24 @@ int main(int argc, char** argv) {
         return d.string();
     };
 
-    std::vector<double> startup;
-    for (int i = 0; i < std::max(5, runs); ++i) {
-        double t =
-            Run({"--headless", "--data-dir", freshData(100 + i), "--scene", "Race Day", "--frames", "1"});
+    // A first start makes the data folder; the others start on it, as a player's do.
+    std::vector<double> startup, cpu;
+    const std::string data = freshData(100);
+    double first = -1;
+    for (int i = 0; i < std::max(5, runs) + 1; ++i) {
+        double t = Run({"--headless", "--data-dir", data, "--scene", "Race Day", "--frames", "1"});
         if (t < 0) return 1;
+        if (i == 0) {
+            first = t;
+            continue;
+        }
         startup.push_back(t);
+        cpu.push_back(g_lastCpu);
     }
-    std::printf("start to the first race frame, headless: %.1f ms (median of %zu; goal under 40 ms)\n",
-                Median(startup) * 1000, startup.size());
-
+    std::printf(
+        "start to the first race frame, headless: %.1f ms wall, %.1f ms of CPU (medians of %zu; goal "
+        "under 40 ms); %.1f ms on a new data folder\n",
+        Median(startup) * 1000, Median(cpu) * 1000, startup.size(), first * 1000);
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Resources::SetAssetsDir(TR_ASSETS_DIR);
     std::vector<RaceRun> results;

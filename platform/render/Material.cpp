@@ -19,38 +19,50 @@ std::string_view Material::Canonical(std::string_view property) {
     return property;
 }
 
-// Lights set their glow every frame: an existing property is written in place, without a copy of its name.
+template <class V>
+V* Material::Find(Properties<V>& list, std::string_view key) {
+    for (auto& [k, v] : list)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+template <class V>
+const V* Material::Find(const Properties<V>& list, std::string_view key) {
+    for (auto& [k, v] : list)
+        if (k == key) return &v;
+    return nullptr;
+}
+
 void Material::SetColor(std::string_view property, const Color& c) {
     auto key = Canonical(property);
-    if (auto it = colors_.find(key); it != colors_.end())
-        it->second = c;
+    if (Color* v = Find(colors_, key))
+        *v = c;
     else
-        colors_.emplace(std::string(key), c);
+        colors_.emplace_back(std::string(key), c);
 }
 
 Color Material::GetColor(std::string_view property) const {
-    auto it = colors_.find(Canonical(property));
-    if (it != colors_.end()) return it->second;
+    auto key = Canonical(property);
+    if (const Color* v = Find(colors_, key)) return *v;
     // An unset base colour is white; any other unset colour is black (no emission).
-    return Canonical(property) == "_Color" ? Color::White() : Color(0, 0, 0, 1);
+    return key == "_Color" ? Color::White() : Color(0, 0, 0, 1);
 }
 
 bool Material::HasProperty(std::string_view property) const {
     auto key = Canonical(property);
-    return colors_.count(key) || floats_.count(key);
+    return Find(colors_, key) || Find(floats_, key);
 }
 
 void Material::SetFloat(std::string_view property, float v) {
     auto key = Canonical(property);
-    if (auto it = floats_.find(key); it != floats_.end())
-        it->second = v;
+    if (float* f = Find(floats_, key))
+        *f = v;
     else
-        floats_.emplace(std::string(key), v);
+        floats_.emplace_back(std::string(key), v);
 }
 
 float Material::GetFloat(std::string_view property) const {
-    auto it = floats_.find(Canonical(property));
-    if (it != floats_.end()) return it->second;
+    if (const float* f = Find(floats_, Canonical(property))) return *f;
     return property == "_EmissionStrength" ? 1.0f : 0.0f;
 }
 

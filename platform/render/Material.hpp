@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Math.hpp"
 
@@ -52,8 +54,15 @@ class Material {
 
   private:
     static std::string_view Canonical(std::string_view property);
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
+    // A material has a handful of properties, set by lights every frame: short lists beat a map.
+    template <class V>
+    using Properties = std::vector<std::pair<std::string, V>>;
+    template <class V>
+    static V* Find(Properties<V>& list, std::string_view key);
+    template <class V>
+    static const V* Find(const Properties<V>& list, std::string_view key);
+    Properties<Color> colors_;
+    Properties<float> floats_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

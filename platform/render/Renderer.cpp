@@ -29,6 +29,7 @@ bool Renderer::isVisible() const {
 }
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
+    allOwned_ = false;
     if (materials_.empty()) {
         materials_.push_back(std::move(m));
         owned_.push_back(false);
@@ -41,9 +42,12 @@ void Renderer::SetSharedMaterial(MaterialPtr m) {
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> ms) {
     materials_ = std::move(ms);
     owned_.assign(materials_.size(), false);
+    allOwned_ = false;
 }
 
 const std::vector<MaterialPtr>& Renderer::materials() {
+    if (allOwned_) return materials_;
+    allOwned_ = true;
     for (size_t i = 0; i < materials_.size(); ++i) {
         if (owned_[i]) continue;
         materials_[i] = materials_[i] ? materials_[i]->Clone() : std::make_shared<Material>("Default");
@@ -53,6 +57,7 @@ const std::vector<MaterialPtr>& Renderer::materials() {
 }
 
 MaterialPtr Renderer::material() {
+    if (allOwned_ && !materials_.empty()) return materials_[0];
     if (materials_.empty()) {
         materials_.push_back(std::make_shared<Material>("Default"));
         owned_.push_back(true);
@@ -63,11 +68,13 @@ MaterialPtr Renderer::material() {
 void Renderer::SetMaterial(MaterialPtr m) {
     SetSharedMaterial(std::move(m));
     owned_[0] = true;
+    allOwned_ = false;
 }
 
 void Renderer::SetMaterials(std::vector<MaterialPtr> ms) {
     materials_ = std::move(ms);
     owned_.assign(materials_.size(), true);
+    allOwned_ = false;
 }
 
 Bounds MeshRenderer::bounds() const {

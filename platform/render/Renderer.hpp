@@ -52,6 +52,7 @@ class Renderer : public engine::Component {
     RendererKind kind_;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;
+    bool allOwned_ = false;  // every slot holds this renderer's own copy (lights ask every frame)
 };
 
 class MeshRenderer : public Renderer {

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Probe : public Component {
-public:
+  public:
     std::string tag = "p";
     int order = 0;
     int ExecutionOrder() const override { return order; }
@@ -26,7 +26,7 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         SceneManager::ClearRegistry();
@@ -63,7 +63,8 @@ TEST_F(EngineTest, SceneLoadRunsEveryCreationAndEnableBeforeAnyStart) {
     SceneManager::LoadScene(0);
     Runtime::Frame(1.0 / 60);
     std::vector<std::string> head(g_log.begin(), g_log.begin() + 6);
-    EXPECT_EQ(head, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                                              "b.Start"}));
     EXPECT_EQ(SceneManager::activeBuildIndex(), 0);
 }
 
@@ -84,7 +85,8 @@ TEST_F(EngineTest, ExecutionOrderSortsStartAndSteps) {
 }
 
 TEST_F(EngineTest, EnableIsSynchronousInsideInstantiateAndSetActive) {
-    Resources::RegisterTemplate("Things/Box", [](GameObject& root) { root.AddComponent<Probe>()->tag = "box"; });
+    Resources::RegisterTemplate("Things/Box",
+                                [](GameObject& root) { root.AddComponent<Probe>()->tag = "box"; });
     GameObject* go = Instantiate(Resources::LoadPrefab("Things/Box"));
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->name, "Box(Clone)");
@@ -154,7 +156,8 @@ TEST_F(EngineTest, DestroyWithDelayAndChildrenGoWithParent) {
 TEST_F(EngineTest, FrameOrderAndFixedSteps) {
     MakeProbe("f");
     Runtime::Frame(0.05);  // 2 fixed steps of 0.02 s
-    std::vector<std::string> expected{"f.Awake", "f.OnEnable", "f.Start", "f.Fixed", "f.Fixed", "f.Update", "f.Late"};
+    std::vector<std::string> expected{"f.Awake", "f.OnEnable", "f.Start", "f.Fixed",
+                                      "f.Fixed", "f.Update",   "f.Late"};
     EXPECT_EQ(g_log, expected);
     g_log.clear();
     Runtime::Frame(0.01);  // accumulates 0.06 s in all: one more step
@@ -256,4 +259,69 @@ TEST_F(EngineTest, TransformHierarchy) {
     EXPECT_EQ(p->transform().Find("nobody"), nullptr);
     c->transform().SetParent(nullptr);  // keeps the world pose
     EXPECT_NEAR(c->transform().position().x, 12, 1e-4);
+}
+
+// World values are kept once read; a change anywhere above must still reach them.
+TEST_F(EngineTest, CachedWorldPoseFollowsEveryChangeAbove) {
+    GameObject* a = CreateGameObject("a");
+    GameObject* b = CreateGameObject("b", &a->transform());
+    GameObject* c = CreateGameObject("c", &b->transform());
+    b->transform().SetLocalPosition({0, 0, 1});
+    c->transform().SetLocalPosition({0, 0, 1});
+    Transform& t = c->transform();
+    EXPECT_NEAR(t.position().z, 2, 1e-5);  // read once: now cached
+    const uint64_t changes = t.changes();
+
+    a->transform().SetPosition({5, 0, 0});
+    EXPECT_NEAR(t.position().x, 5, 1e-5);
+    EXPECT_GT(t.changes(), changes);
+    a->transform().SetRotation(Euler(0, 90, 0));
+    EXPECT_NEAR(t.position().x, 7, 1e-4);
+    EXPECT_NEAR(glm::dot(t.forward(), Vector3(1, 0, 0)), 1, 1e-4);
+    a->transform().SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(t.position().x, 9, 1e-4);
+    EXPECT_NEAR(t.lossyScale().x, 2, 1e-5);
+    EXPECT_NEAR(t.localToWorldMatrix()[3].x, 9, 1e-4);
+
+    // A new parent, then none: the world pose stays, and later moves of the old parent don't count.
+    GameObject* d = CreateGameObject("d");
+    d->transform().SetPosition({0, 0, -10});
+    t.SetParent(&d->transform());
+    EXPECT_NEAR(t.position().x, 9, 1e-4);
+    d->transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(t.position().z, 10, 1e-4);
+    a->transform().SetPosition({100, 0, 0});
+    EXPECT_NEAR(t.position().x, 9, 1e-4);
+    t.SetParent(nullptr);
+    d->transform().SetPosition({50, 0, 0});
+    EXPECT_NEAR(t.position().x, 9, 1e-4);
+}
+
+// A start step that destroys objects at once: what it destroyed never starts, the rest do.
+TEST_F(EngineTest, StartThatDestroysOthersAtOnce) {
+    struct Killer : Component {
+        std::vector<GameObject*> victims;
+        void Start() override {
+            g_log.push_back("killer.Start");
+            for (auto* v : victims) Runtime::DestroyImmediate(v);
+        }
+        int ExecutionOrder() const override { return -1; }
+    };
+    Killer* k = nullptr;
+    Probe *x = nullptr, *y = nullptr;
+    {
+        ConstructionScope scope;
+        k = CreateGameObject("killer")->AddComponent<Killer>();
+        x = MakeProbe("x");
+        y = MakeProbe("y");
+        k->victims = {x->gameObject()};
+    }
+    Ref<Probe> xr(x), yr(y);
+    Runtime::Frame(1.0 / 60);
+    EXPECT_FALSE(xr);
+    EXPECT_EQ(CountOf("x.Start"), 0);
+    EXPECT_EQ(CountOf("x.OnDestroy"), 1);
+    EXPECT_EQ(CountOf("y.Start"), 1);
+    EXPECT_EQ(CountOf("y.Update"), 1);
+    EXPECT_LT(IndexOf("killer.Start"), IndexOf("y.Start"));
 }

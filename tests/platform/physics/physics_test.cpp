@@ -379,3 +379,36 @@ TEST_F(PhysicsTest, DisabledBodiesAndCollidersLeaveTheWorld) {
 }
 
 }  // namespace
+
+// Changing scenes drops every body and collider of the old one at once; the new scene's bodies
+// are built and collide as usual.
+TEST_F(PhysicsTest, BodiesOfTheNextSceneWorkAfterAnUnload) {
+    auto build = [](int boxes) {
+        return [boxes] {
+            auto* ground = CreateGameObject("ground");
+            ground->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+            ground->transform().SetPosition({0, -0.5f, 0});
+            for (int i = 0; i < boxes; ++i) {
+                auto* box = CreateGameObject("box");
+                box->transform().SetPosition({static_cast<float>(i) * 3, 2, 0});
+                auto* part = CreateGameObject("part", &box->transform());
+                part->AddComponent<BoxCollider>();
+                box->AddComponent<Rigidbody>();
+                box->AddComponent<Recorder>();
+            }
+        };
+    };
+    SceneManager::Register(0, "Many", build(40));
+    SceneManager::Register(1, "One", build(1));
+    SceneManager::LoadScene(0);
+    Runtime::RunFrames(30, kFrame);
+    EXPECT_EQ(Physics::BodyCount(), 40);
+    SceneManager::LoadScene(1);
+    Runtime::RunFrames(60, kFrame);
+    EXPECT_EQ(Physics::BodyCount(), 1);
+    auto* rec = Runtime::FindObjectOfType<Recorder>();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->Count("enter"), 1);
+    EXPECT_NEAR(rec->transform().position().y, 0.5f, 0.05f);
+    SceneManager::ClearRegistry();
+}
