@@ -53,10 +53,10 @@ void BuildRoad(GameObject* screen) {
 void BuildCar(GameObject* screen) {
     auto* car = kit::Place(screen, "Car", {0.5f, 0}, {0.5f, 0}, {-330, 128}, {210, 50});
     GameObject* body = car->gameObject();
-    Fill(kit::Place(body, "Cabin", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 34}, {110, 42}), Color(0.12f, 0.5f, 0.85f, 1),
-         ui::Sprite::Rounded(16));
-    Fill(kit::Place(body, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 36}, {92, 28}), Color(0.55f, 0.75f, 0.9f, 1),
-         ui::Sprite::Rounded(10));
+    Fill(kit::Place(body, "Cabin", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 34}, {110, 42}),
+         Color(0.12f, 0.5f, 0.85f, 1), ui::Sprite::Rounded(16));
+    Fill(kit::Place(body, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 36}, {92, 28}),
+         Color(0.55f, 0.75f, 0.9f, 1), ui::Sprite::Rounded(10));
     Fill(car, Color(0.15f, 0.6f, 0.95f, 1), ui::Sprite::Rounded(14));
     Fill(kit::Place(body, "Tail Light", {0, 0.5f}, {0, 0.5f}, {4, 6}, {8, 14}), Color(1, 0.15f, 0.1f, 1));
     Fill(kit::Place(body, "Head Light", {1, 0.5f}, {1, 0.5f}, {-4, 6}, {8, 12}), Color(1, 0.95f, 0.7f, 1));
@@ -90,8 +90,8 @@ void BuildLoadingScene() {
     BuildRoad(screen);
     BuildCar(screen);
 
-    auto* title = Label(kit::Place(screen, "Title", {0.5f, 1}, {0.5f, 1}, {0, -200}, {1000, 110}), "TRAFFIC RACER",
-                        96, Color::White(), true);
+    auto* title = Label(kit::Place(screen, "Title", {0.5f, 1}, {0.5f, 1}, {0, -200}, {1000, 110}),
+                        "TRAFFIC RACER", 96, Color::White(), true);
     title->outlineColor = Color(0.55f, 0.25f, 0, 1);
     title->outlineWidth = 3;
     Fill(kit::Place(screen, "Title Stripe", {0.5f, 1}, {0.5f, 1}, {0, -268}, {520, 8}), kAccent,
@@ -112,8 +112,9 @@ void BuildLoadingScene() {
 
     Label(kit::Place(screen, "Loading Label", {0.5f, 0}, {0.5f, 0}, {-250, 345}, {140, 36}), "LOADING", 24,
           kPaleText, true);
-    ui::Text* percent = Label(kit::Place(screen, "Progress Text", {0.5f, 0}, {0.5f, 0}, {270, 345}, {100, 36}),
-                              "0%", 26, Color::White(), true);
+    ui::Text* percent =
+        Label(kit::Place(screen, "Progress Text", {0.5f, 0}, {0.5f, 0}, {270, 345}, {100, 36}), "0%", 26,
+              Color::White(), true);
 
     auto* loadingGo = engine::CreateGameObject("Loading");
     auto* loading = loadingGo->AddComponent<KL_Loading>();

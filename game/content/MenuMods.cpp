@@ -187,12 +187,13 @@ GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
                            {"Nitro", "NITRO", UC::NOS, &h.nosUpgradeLevel},
                            {"Speed", "TOP SPEED", UC::Speed, &h.speedUpgradeLevel}};
     const float w = 170, gap = 10;
-    auto* rt = kit::Place(panel, "Upgrades Class", {0.5f, 0}, {0.5f, 0}, {60, 100}, {5 * w + 4 * gap, kTileH});
+    auto* rt =
+        kit::Place(panel, "Upgrades Class", {0.5f, 0}, {0.5f, 0}, {60, 100}, {5 * w + 4 * gap, kTileH});
     GameObject* view = rt->gameObject();
     for (int i = 0; i < 5; ++i) {
         const U& u = kUpgrades[i];
         auto* tile = kit::Place(view, std::string(u.name) + " Upgrade", {0, 0.5f}, {0, 0.5f},
-                               {i * (w + gap) + w / 2, 0}, {w, kTileH});
+                                {i * (w + gap) + w / 2, 0}, {w, kTileH});
         kit::Fill(tile->gameObject(), kTile, ui::Sprite::Rounded(14));
         Label(tile->gameObject(), "Title", u.caption, {0.5f, 1}, {0, -20}, {w - 10, 30}, 20);
         Label(tile->gameObject(), "Level Caption", "LEVEL", {0.5f, 1}, {-22, -55}, {70, 28}, 16,

@@ -52,15 +52,15 @@ ui::Image* CarSideView(GameObject* parent, const std::string& name, Vector2 posi
     GameObject* go = rect->gameObject();
     auto* picture = kit::Fill(go, kMenuGrey, ui::Sprite::Rounded(14));
     kit::Fill(kit::Place(go, "Cabin", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.5f, size.y * 0.6f})
-                 ->gameObject(),
-             Color(0, 0, 0, 0.25f), ui::Sprite::Rounded(12));
+                  ->gameObject(),
+              Color(0, 0, 0, 0.25f), ui::Sprite::Rounded(12));
     kit::Fill(kit::Place(go, "Window", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.42f, size.y * 0.4f})
-                 ->gameObject(),
-             Color(0.6f, 0.8f, 0.95f, 0.9f), ui::Sprite::Rounded(8));
+                  ->gameObject(),
+              Color(0.6f, 0.8f, 0.95f, 0.9f), ui::Sprite::Rounded(8));
     for (float x : {-0.3f, 0.3f})
         kit::Fill(kit::Place(go, "Wheel", {size.x * x, -size.y * 0.45f}, {size.y * 0.7f, size.y * 0.7f})
-                     ->gameObject(),
-                 Color(0.05f, 0.05f, 0.06f, 1), ui::Sprite::Circle());
+                      ->gameObject(),
+                  Color(0.05f, 0.05f, 0.06f, 1), ui::Sprite::Circle());
     return picture;
 }
 
@@ -99,13 +99,13 @@ void BuildCarRental(const MenuPanels& panels) {
     auto* ring = kit::Place(frame, "Timer", {250, 20}, {150, 150});
     kit::Fill(ring->gameObject(), Color(1, 1, 1, 0.12f), ui::Sprite::Circle());
     auto* fill = kit::Fill(kit::Place(ring->gameObject(), "Timer Ring", {0, 0}, {150, 150})->gameObject(),
-                          kMenuOrange, ui::Sprite::Circle());
+                           kMenuOrange, ui::Sprite::Circle());
     fill->type = ui::Image::Type::Filled;
     fill->fillMethod = ui::Image::FillMethod::Radial360;
     fill->fillOrigin = 2;
     fill->fillClockwise = true;
     kit::Fill(kit::Place(ring->gameObject(), "Timer Hole", {0, 0}, {112, 112})->gameObject(), kMenuPanelColor,
-             ui::Sprite::Circle());
+              ui::Sprite::Circle());
     rental->timerImg = fill;
     rental->timerText =
         MenuLabel(kit::Place(ring->gameObject(), "Timer Text", {0, 0}, {100, 100})->gameObject(),
@@ -135,7 +135,7 @@ void BuildDailyReward(const MenuPanels& panels) {
     for (int day = 0; day <= 5; ++day) {
         const float x = (day - 2.5f) * (width + gap);
         auto* rect = kit::Place(frame, day == 0 ? "Daily Start" : "Daily Day " + std::to_string(day), {x, 0},
-                               {width, 250});
+                                {width, 250});
         GameObject* tile = rect->gameObject();
         auto* face = kit::Fill(tile, kTileColor, ui::Sprite::Rounded(12));
         face->sprite.name = "Tile";
@@ -197,7 +197,7 @@ void BuildUnlockPopup(const MenuPanels& panels) {
 
     auto* endlessGroup = kit::Place(frame, "Endless Unlock", {0, 20}, {600, 180});
     kit::Fill(kit::Place(endlessGroup->gameObject(), "Road", {0, 0}, {520, 110})->gameObject(),
-             Color(0.16f, 0.17f, 0.2f, 1), ui::Sprite::Rounded(10));
+              Color(0.16f, 0.17f, 0.2f, 1), ui::Sprite::Rounded(10));
     MenuLabel(kit::Place(endlessGroup->gameObject(), "Endless", {0, 0}, {520, 110})->gameObject(), "ENDLESS",
               52, kGold);
     popup->EndlessUnlock = endlessGroup->gameObject();

@@ -143,7 +143,7 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
         const bool major = i % 2 == 0;
         const float len = major ? 14.0f : 8.0f;
         auto* tick = kit::PlaceAt(ticks->gameObject(), "Tick " + std::to_string(i), kCenter, {0, 0},
-                          {major ? 3.0f : 2.0f, len}, {0.5f, -(kRadius - 8 - len) / len});
+                                  {major ? 3.0f : 2.0f, len}, {0.5f, -(kRadius - 8 - len) / len});
         tick->transform().SetLocalEulerAngles(engine::Vector3(0, 0, 90.0f - i * 9.0f));
         auto* img = tick->gameObject()->AddComponent<ui::Image>();
         img->color = major ? kWhite : Color(1, 1, 1, 0.5f);
@@ -423,12 +423,13 @@ void BuildRaceHud(KL_GamePlayHandler& gph, GameObject& canvas) {
     handle->color = kWhite;
     handle->raycastTarget = false;
     progress->handleRect = handleRt;
-    auto* finish = kit::PlaceAt(progress->gameObject(), "Finish Marker", {1, 0.5f}, {16, 0}, {22, 22}, {0.5f, 0.5f})
-                       ->gameObject();
+    auto* finish =
+        kit::PlaceAt(progress->gameObject(), "Finish Marker", {1, 0.5f}, {16, 0}, {22, 22}, {0.5f, 0.5f})
+            ->gameObject();
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col) {
             auto* sq = kit::PlaceAt(finish, "Flag " + std::to_string(row * 2 + col), {0, 0},
-                            {col * 11.0f, row * 11.0f}, {11, 11}, {0, 0})
+                                    {col * 11.0f, row * 11.0f}, {11, 11}, {0, 0})
                            ->gameObject()
                            ->AddComponent<ui::Image>();
             sq->color = (row + col) % 2 ? Color(0.05f, 0.05f, 0.05f, 1) : kWhite;

@@ -85,7 +85,6 @@ T* TouchButton(GameObject* parent, const std::string& name, Vector2 anchor, Vect
     return b;
 }
 
-
 template <class B>
 void LightWhileHeld(B* button, std::function<bool()> alsoHeld, ui::Image* face = nullptr,
                     Color idle = kControl) {
@@ -180,7 +179,8 @@ void BuildControls(GameObject& canvas) {
     // "+AD" shows while no charge is left: it asks for a video charge.
     auto* ad = kit::PlaceAt(nitroGo, "NitroAdButton", {1, 1}, {-10, -10}, {56, 34});
     Fill(ad, kGreen, ui::Sprite::Rounded(10));
-    Label(kit::PlaceAt(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20)->raycastTarget = false;
+    Label(kit::PlaceAt(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20)->raycastTarget =
+        false;
     ad->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe(
         [ref = engine::Ref<VehicleTouchControls>(controls)] {
             if (auto* c = ref.Get()) c->NOSClick();
@@ -284,9 +284,10 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     time->gameObject()->SetActive(false);
     panel->crashIcon = crash->gameObject();
     panel->timeIcon = time->gameObject();
-    panel->LoseText = Label(kit::PlaceAt(lc, "LoseText", {0.5f, 1}, {0, -160}, {620, 80}), "YOU CRASHED!", 64, kRed);
-    Label(kit::PlaceAt(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going", 24,
-          kPale, ui::Text::Anchor::MiddleCenter, false);
+    panel->LoseText =
+        Label(kit::PlaceAt(lc, "LoseText", {0.5f, 1}, {0, -160}, {620, 80}), "YOU CRASHED!", 64, kRed);
+    Label(kit::PlaceAt(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going",
+          24, kPale, ui::Text::Anchor::MiddleCenter, false);
     auto* revive = MakeButton(lc, "ReviveButton", {0.5f, 0}, {0, 150}, {440, 84}, kGreen, "", 34, [gphRef] {
         if (auto* g = gphRef.Get()) g->PlayerRevive();
     });

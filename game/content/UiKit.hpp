@@ -21,7 +21,8 @@ ui::RectTransform* Place(engine::GameObject* parent, const std::string& name, en
                          engine::Vector2 pivot = {0.5f, 0.5f});
 // Anchored at one point of the parent.
 ui::RectTransform* PlaceAt(engine::GameObject* parent, const std::string& name, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size, engine::Vector2 pivot = {0.5f, 0.5f});
+                           engine::Vector2 position, engine::Vector2 size,
+                           engine::Vector2 pivot = {0.5f, 0.5f});
 // Anchored at the parent's centre.
 ui::RectTransform* Place(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
                          engine::Vector2 size);

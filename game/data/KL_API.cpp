@@ -63,7 +63,8 @@ void KL_API::UnlockVehice(int index) {
 void KL_API::RentVehicle(int index, int drivesAmount) {
     std::string key;
     if (CarKey(index, "Rented", key))
-        PlayerPrefs::SetInt(key, SaturateToInt(static_cast<double>(drivesAmount) + PlayerPrefs::GetInt(key, 0)));
+        PlayerPrefs::SetInt(key,
+                            SaturateToInt(static_cast<double>(drivesAmount) + PlayerPrefs::GetInt(key, 0)));
 }
 
 bool KL_API::UseRentedVehicle(int index) {
@@ -81,7 +82,8 @@ int KL_API::GetAvailableRentsVehicle(int index) {
 
 void KL_API::WatchRvForVehicle(int index) {
     std::string key;
-    if (CarKey(index, "RVS", key)) PlayerPrefs::SetInt(key, SaturateToInt(static_cast<double>(PlayerPrefs::GetInt(key, 0)) + 1));
+    if (CarKey(index, "RVS", key))
+        PlayerPrefs::SetInt(key, SaturateToInt(static_cast<double>(PlayerPrefs::GetInt(key, 0)) + 1));
 }
 
 int KL_API::GetWatchedRvsForVehicle(int index) {

@@ -29,7 +29,6 @@
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
-
 using engine::GameObject;
 using Prefs = prefs::PlayerPrefs;
 

@@ -183,7 +183,8 @@ KL_QualitySettingsApplier* KL_QualitySettingsApplier::Instance() {
 }
 
 void KL_QualitySettingsApplier::OnEnable() {
-    optionsSubscription_ = KL_UIOptionsManager::OnOptionsChanged.Listen([this] { OptionsManager_OnOptionsChanged(); });
+    optionsSubscription_ =
+        KL_UIOptionsManager::OnOptionsChanged.Listen([this] { OptionsManager_OnOptionsChanged(); });
     hooksSubscription_ =
         KL_UIOptionsManager::OnOptionsChanged.Listen([] { KL_VehicleHooks::OnOptionsChanged(); });
 }

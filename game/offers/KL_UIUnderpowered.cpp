@@ -60,8 +60,14 @@ bool GrantRent(KL_MainMenuHandler& menu) {
 }
 }  // namespace
 
-void KL_UIUnderpowered::ExtraTime() { Watch(this, GrantExtraTime); }
+void KL_UIUnderpowered::ExtraTime() {
+    Watch(this, GrantExtraTime);
+}
 
-void KL_UIUnderpowered::AddNOS() { Watch(this, GrantNos); }
+void KL_UIUnderpowered::AddNOS() {
+    Watch(this, GrantNos);
+}
 
-void KL_UIUnderpowered::RentCar() { Watch(this, GrantRent); }
+void KL_UIUnderpowered::RentCar() {
+    Watch(this, GrantRent);
+}

@@ -7,4 +7,5 @@ class KL_UIUnderpowered : public engine::Component {
   public:
     void ExtraTime();
     void AddNOS();
-    void RentCar();};
+    void RentCar();
+};

@@ -25,7 +25,6 @@ const KL_KorvelProperties& Props() {
     return p ? *p : defaults;
 }
 
-
 }  // namespace
 
 vehicle::CarController* KL_PlayerHandler::CarController() {

@@ -21,10 +21,9 @@ audio::AudioSource* MakeSource(const vehicle::AudioSourceRequest& r) {
     audio::AudioClipPtr clip = r.clip ? r.clip->weak_from_this().lock() : nullptr;
     std::string mixer = r.mixer ? std::string(r.mixer->name()) : std::string();
     // The package's sounds are made quieter by the stored volume once, when they are made.
-    audio::AudioSource* s =
-        KL_CreateAudioSource::NewAudioSource(mixer, r.owner, r.name, r.minDistance, r.maxDistance,
-                                             r.volume * KL_API::GetSoundVolume(), clip, r.loop, r.playNow,
-                                             r.destroyAfterFinished);
+    audio::AudioSource* s = KL_CreateAudioSource::NewAudioSource(
+        mixer, r.owner, r.name, r.minDistance, r.maxDistance, r.volume * KL_API::GetSoundVolume(), clip,
+        r.loop, r.playNow, r.destroyAfterFinished);
     if (s && r.hasLocalPosition) s->transform().SetLocalPosition(r.localPosition);
     return s;
 }
@@ -54,7 +53,9 @@ void KL_VehicleHooks::Install() {
     vehicle::GameHooks::installed = std::move(hooks);
 }
 
-void KL_VehicleHooks::Uninstall() { vehicle::GameHooks::installed = {}; }
+void KL_VehicleHooks::Uninstall() {
+    vehicle::GameHooks::installed = {};
+}
 
 void KL_VehicleHooks::OnOptionsChanged() {
     const float v = KL_API::GetSoundVolume();

@@ -4,9 +4,10 @@
 #include "platform/render/Animator.hpp"
 
 void KL_UICountDown::OnEnable() {
-    countDownSubscription_ = KL_GamePlayHandler::OnCountDownStarted.Listen([ref = engine::Ref<KL_UICountDown>(this)] {
-        if (auto* self = ref.Get()) self->CountDownStarted();
-    });
+    countDownSubscription_ =
+        KL_GamePlayHandler::OnCountDownStarted.Listen([ref = engine::Ref<KL_UICountDown>(this)] {
+            if (auto* self = ref.Get()) self->CountDownStarted();
+        });
 }
 
 void KL_UICountDown::OnDisable() {

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* g = go.Get()) g->SetActive(on);
 }

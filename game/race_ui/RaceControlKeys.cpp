@@ -13,5 +13,6 @@ void RaceControlKeys::Update() {
     }
     // The key spends charges only while the race runs; the button is covered by the panels after it.
     auto* gph = KL_GamePlayHandler::Instance();
-    if (auto* c = controls.Get(); c && gph && gph->gameStarted && Input::GetButtonDown("Nitro")) c->SpendCharge();
+    if (auto* c = controls.Get(); c && gph && gph->gameStarted && Input::GetButtonDown("Nitro"))
+        c->SpendCharge();
 }

@@ -16,7 +16,7 @@ using EventToken = uint64_t;
 // One subscription, removed when the handle is reset, reassigned or destroyed. Safe to outlive
 // its event.
 class [[nodiscard]] Subscription {
-public:
+  public:
     Subscription() = default;
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
@@ -36,7 +36,7 @@ public:
     // Whether this handle holds a subscription (it may since have been cleared by its event).
     explicit operator bool() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     template <class... Args>
     friend class Event;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}

@@ -699,9 +699,15 @@ void Runtime::SendCollision(GameObject* go, ContactPhase phase, const Collision&
         Component* c = go->components_[i].get();
         if (!c->enableDelivered_ || c->destroyPending_) continue;
         switch (phase) {
-            case ContactPhase::Enter: Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); }); break;
-            case ContactPhase::Stay: Call(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); }); break;
-            case ContactPhase::Exit: Call(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); }); break;
+            case ContactPhase::Enter:
+                Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
+                break;
+            case ContactPhase::Stay:
+                Call(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); });
+                break;
+            case ContactPhase::Exit:
+                Call(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); });
+                break;
         }
     }
 }
@@ -712,9 +718,15 @@ void Runtime::SendTrigger(GameObject* go, ContactPhase phase, physics::Collider&
         Component* c = go->components_[i].get();
         if (!c->enableDelivered_ || c->destroyPending_) continue;
         switch (phase) {
-            case ContactPhase::Enter: Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); }); break;
-            case ContactPhase::Stay: Call(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); }); break;
-            case ContactPhase::Exit: Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); }); break;
+            case ContactPhase::Enter:
+                Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+                break;
+            case ContactPhase::Stay:
+                Call(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+                break;
+            case ContactPhase::Exit:
+                Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+                break;
         }
     }
 }

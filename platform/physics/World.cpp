@@ -519,7 +519,8 @@ void World::Report() {
         }
         return col;
     };
-    auto emit = [&](Collider* c0, Collider* c1, engine::ContactPhase phase, bool trigger, const StepPair* sp) {
+    auto emit = [&](Collider* c0, Collider* c1, engine::ContactPhase phase, bool trigger,
+                    const StepPair* sp) {
         Event e0, e1;
         e0.self = c0, e0.other = c1, e0.phase = phase, e0.trigger = trigger;
         e1.self = c1, e1.other = c0, e1.phase = phase, e1.trigger = trigger;
@@ -543,13 +544,15 @@ void World::Report() {
         auto it = prevIndex.find(PairKey{sp.c0->id_, sp.c1->id_});
         bool existed = it != prevIndex.end();
         if (existed) pairs_[it->second].seen = true;
-        emit(sp.c0, sp.c1, existed ? engine::ContactPhase::Stay : engine::ContactPhase::Enter, sp.trigger, &sp);
+        emit(sp.c0, sp.c1, existed ? engine::ContactPhase::Stay : engine::ContactPhase::Enter, sp.trigger,
+             &sp);
         PairState ps;
         ps.a = sp.c0, ps.b = sp.c1, ps.ida = sp.c0->id_, ps.idb = sp.c1->id_, ps.trigger = sp.trigger;
         next.push_back(std::move(ps));
     }
     for (auto& ps : pairs_)
-        if (!ps.seen && ps.a && ps.b) emit(ps.a.Get(), ps.b.Get(), engine::ContactPhase::Exit, ps.trigger, nullptr);
+        if (!ps.seen && ps.a && ps.b)
+            emit(ps.a.Get(), ps.b.Get(), engine::ContactPhase::Exit, ps.trigger, nullptr);
     pairs_ = std::move(next);
 
     for (auto& e : events) {

@@ -49,7 +49,7 @@ struct Runner : Component {
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         r = CreateGameObject("runner")->AddComponent<Runner>();
@@ -251,7 +251,7 @@ namespace {
 // A component listening through a handle stops hearing the event once destroyed, with no
 // OnDestroy of its own.
 class Listener : public Component {
-public:
+  public:
     static inline Event<int> Ping;
     std::vector<int> heard;
     Subscription sub;

@@ -43,9 +43,13 @@ TEST(FormatTest, FixedPointLabels) {
         int d;
         const char* out;
     } cases[] = {
-        {0.5, 0, "1"},      {1.5, 0, "2"},      {2.5, 0, "3"},        {-0.5, 0, "-1"},    {-0.4, 0, "0"},
-        {-0.0, 1, "0.0"},   {-0.04, 1, "0.0"},  {0.05, 1, "0.1"},     {0.125, 2, "0.13"}, {1234.5678, 2, "1234.57"},
-        {99.95, 1, "100.0"}, {7, 2, "7.00"},  {-12.345, 1, "-12.3"}, {0.0, 0, "0"},
+        {0.5, 0, "1"},         {1.5, 0, "2"},
+        {2.5, 0, "3"},         {-0.5, 0, "-1"},
+        {-0.4, 0, "0"},        {-0.0, 1, "0.0"},
+        {-0.04, 1, "0.0"},     {0.05, 1, "0.1"},
+        {0.125, 2, "0.13"},    {1234.5678, 2, "1234.57"},
+        {99.95, 1, "100.0"},   {7, 2, "7.00"},
+        {-12.345, 1, "-12.3"}, {0.0, 0, "0"},
     };
     for (auto& c : cases) EXPECT_EQ(FormatFixed(c.v, c.d), c.out) << c.v << " F" << c.d;
     EXPECT_EQ(FormatNumber(3.14159, "F1"), "3.1");
@@ -175,7 +179,7 @@ TEST(ResourcesTest, TemplatesInstantiateAndPeek) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p.GetComponent<Marker>()->value, 9);
     EXPECT_EQ(p.GetComponent<Marker>()->awakeCount, 0);  // a template never wakes
-    EXPECT_EQ(FindObjectOfType<Marker>(true), nullptr);   // nor shows up in the scene
+    EXPECT_EQ(FindObjectOfType<Marker>(true), nullptr);  // nor shows up in the scene
     GameObject* go = Instantiate(p, Vector3(1, 2, 3));
     EXPECT_EQ(go->name, "Test(Clone)");
     EXPECT_EQ(go->GetComponent<Marker>()->awakeCount, 1);
