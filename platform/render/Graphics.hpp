@@ -58,6 +58,8 @@ class Graphics {
     // Reads the last drawn frame as RGB rows, top row first. False headless.
     static bool ReadPixels(std::vector<unsigned char>& rgb, int& width, int& height);
 
+    // What the last frame drew. Headless frames draw nothing: the lists are worked out from the
+    // scene as it is when this is first asked for after a frame.
     static const FrameStats& lastFrame();
 
     // A picture of one object tree, as if its root were shown whatever its own active flag (its

@@ -1,8 +1,8 @@
 #pragma once
 // The UI module: sets up ImGui with the bundled font, lays out and draws every enabled canvas after
 // the 3D scene (a System of order 200), and turns the mouse into pointer events on UI objects.
-// Headless (no window), layout, hit testing and pointer events work the same and what would have
-// been drawn is kept in drawnItems().
+// Headless (no window), layout, hit testing and pointer events work the same; nothing is drawn,
+// and what would have been drawn is worked out when drawnItems() is asked for.
 //
 // Coordinates: screen pixels with the origin at the bottom-left corner, y up.
 #include <SDL2/SDL.h>
@@ -49,7 +49,8 @@ class UI {
     static void ForceUpdateCanvases();
     // Everything drawn in the last UI frame, bottom first.
     static const std::vector<DrawItem>& drawnItems();
-    // Raised between ImGui's frame start and end, for modules that draw ImGui windows of their own.
+    // Raised between ImGui's frame start and end, for modules that draw ImGui windows of their own
+    // (in a window only: headless frames have no ImGui frame).
     static engine::Event<>& onImGuiFrame();
 
     // The frame's UI pass (called by the system).
