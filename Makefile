@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test build-release build-test deps bench fuzz clean
+.PHONY: play test build-release build-test deps bench fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,11 @@ fuzz: build-test
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done
+
+# Rewrites every C++ file the way the repo's .clang-format wants it (CI checks this).
+format:
+	@scripts/install-deps clang-format
+	@scripts/check-format --fix
 
 clean:
 	rm -rf build

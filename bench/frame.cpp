@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/VirtualDisplay.hpp"
 #include "game/content/Content.hpp"
 #include "game/content/RaceScenes.hpp"
 #include "platform/app/Presentation.hpp"
@@ -27,14 +26,19 @@
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/Graphics.hpp"
+#include "tests/support/VirtualDisplay.hpp"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 testsupport::VirtualDisplay g_display;
-bool EnsureDisplay() { return g_display.Start(); }
-void StopDisplay() { g_display.Stop(); }
+bool EnsureDisplay() {
+    return g_display.Start();
+}
+void StopDisplay() {
+    g_display.Stop();
+}
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();

@@ -13,7 +13,7 @@ namespace {
 
 // A store in a fresh temp folder, removed afterwards, with a few keys like a real profile.
 class BenchStore {
-public:
+  public:
     BenchStore() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
         if (mkdtemp(tmpl.data())) dir_ = tmpl;
@@ -31,7 +31,7 @@ public:
     }
     prefs::Store* get() { return store_.get(); }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<prefs::Store> store_;
 };

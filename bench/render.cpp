@@ -1,7 +1,6 @@
 // Frame time of a busy race scene at 1280x720: road, 60 cars with wheels, lamp posts, barriers and
 // roadside scenery, through the GL backend in a window (Xvfb + software Mesa when there is no
 // display), plus the null backend's own cost. Reports the median and 99th percentile per frame.
-#include "tests/support/VirtualDisplay.hpp"
 #include "platform/render/Render.hpp"
 
 #include <SDL.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.hpp"
+#include "tests/support/VirtualDisplay.hpp"
 
 using namespace engine;
 using namespace render;
@@ -26,8 +26,12 @@ using namespace render;
 namespace {
 
 testsupport::VirtualDisplay g_display;
-bool EnsureDisplay() { return g_display.Start(); }
-void StopDisplay() { g_display.Stop(); }
+bool EnsureDisplay() {
+    return g_display.Start();
+}
+void StopDisplay() {
+    g_display.Stop();
+}
 
 MeshRenderer* Place(const MeshPtr& mesh, const MaterialPtr& mat, Vector3 pos, Transform* parent = nullptr) {
     auto* go = CreateGameObject(mesh->name, parent);

@@ -11,12 +11,6 @@ engine::Ref<KL_AdHandler> KL_AdHandler::_instatnce;
 
 namespace {
 float g_screenW = 1280, g_screenH = 720, g_dpi = 160;
-
-template <class E, class F>
-std::function<void()> Listen(E& event, F fn) {
-    auto token = event.Subscribe(fn);
-    return [&event, token] { event.Unsubscribe(token); };
-}
 }  // namespace
 
 KL_AdHandler* KL_AdHandler::Instance() {
@@ -35,8 +29,7 @@ void KL_AdHandler::Awake() {
 }
 
 void KL_AdHandler::OnDestroy() {
-    for (auto& u : unsubscribe_) u();
-    unsubscribe_.clear();
+    subscriptions_.clear();
 }
 
 void KL_AdHandler::Init() {
@@ -45,8 +38,8 @@ void KL_AdHandler::Init() {
     services::ThirdPartySharing first;
     first.enabled = true;
     services::Attribution::TrackThirdPartySharing(first);
-    unsubscribe_.push_back(Listen(AdMediation::OnSdkInitialized(),
-                                  [this](services::SdkConfiguration c) { OnSdkInitialized(c); }));
+    subscriptions_.push_back(AdMediation::OnSdkInitialized().Listen(
+        [this](services::SdkConfiguration c) { OnSdkInitialized(c); }));
     AdMediation::SetSdkKey(services::BuildSettings::Get().sdkKey);
     AdMediation::InitializeSdk();
     // Whatever the check finds, revenue is reported from then on.
@@ -70,21 +63,20 @@ void KL_AdHandler::OnSdkInitialized(const services::SdkConfiguration& config) {
 }
 
 void KL_AdHandler::InitializeRewardedAds() {
-    using services::AdMediation;
     using services::AdInfo;
-    unsubscribe_.push_back(Listen(AdMediation::OnRewardedLoaded(),
-                                  [this](std::string u, AdInfo i) { OnRewardedAdLoadedEvent(u, i); }));
-    unsubscribe_.push_back(Listen(AdMediation::OnRewardedLoadFailed(),
-                                  [this](std::string u, std::string e) { OnRewardedAdLoadFailedEvent(u, e); }));
-    unsubscribe_.push_back(Listen(AdMediation::OnRewardedRevenuePaid(),
-                                  [this](std::string u, AdInfo i) { OnAdRevenuePaidEvent(u, i); }));
-    unsubscribe_.push_back(Listen(AdMediation::OnRewardedHidden(),
-                                  [this](std::string u, AdInfo i) { OnRewardedAdHiddenEvent(u, i); }));
-    unsubscribe_.push_back(Listen(AdMediation::OnRewardedDisplayFailed(), [this](std::string u, std::string e, AdInfo i) {
-        OnRewardedAdFailedToDisplayEvent(u, e, i);
-    }));
-    unsubscribe_.push_back(Listen(AdMediation::OnRewardedReceivedReward(),
-                                  [this](std::string u, std::string, int, AdInfo i) { OnRewardedAdReceivedRewardEvent(u, i); }));
+    using services::AdMediation;
+    subscriptions_.push_back(AdMediation::OnRewardedLoaded().Listen(
+        [this](std::string u, AdInfo i) { OnRewardedAdLoadedEvent(u, i); }));
+    subscriptions_.push_back(AdMediation::OnRewardedLoadFailed().Listen(
+        [this](std::string u, std::string e) { OnRewardedAdLoadFailedEvent(u, e); }));
+    subscriptions_.push_back(AdMediation::OnRewardedRevenuePaid().Listen(
+        [this](std::string u, AdInfo i) { OnAdRevenuePaidEvent(u, i); }));
+    subscriptions_.push_back(AdMediation::OnRewardedHidden().Listen(
+        [this](std::string u, AdInfo i) { OnRewardedAdHiddenEvent(u, i); }));
+    subscriptions_.push_back(AdMediation::OnRewardedDisplayFailed().Listen(
+        [this](std::string u, std::string e, AdInfo i) { OnRewardedAdFailedToDisplayEvent(u, e, i); }));
+    subscriptions_.push_back(AdMediation::OnRewardedReceivedReward().Listen(
+        [this](std::string u, std::string, int, AdInfo i) { OnRewardedAdReceivedRewardEvent(u, i); }));
     LoadRewardedAd();
 }
 
@@ -102,13 +94,17 @@ void KL_AdHandler::InitializeMRecAds() {
     mrecX = widthDp * 0.25f - 150.0f;
     mrecY = (heightDp - 250.0f) * 0.5f;
     services::AdMediation::CreateMRec(mrecAdUnitId, mrecX, mrecY);
-    unsubscribe_.push_back(Listen(services::AdMediation::OnMRecRevenuePaid(),
-                                  [this](std::string u, services::AdInfo i) { OnAdRevenuePaidEvent(u, i); }));
+    subscriptions_.push_back(services::AdMediation::OnMRecRevenuePaid().Listen(
+        [this](std::string u, services::AdInfo i) { OnAdRevenuePaidEvent(u, i); }));
 }
 
-void KL_AdHandler::LoadRewardedAd() { services::AdMediation::LoadRewardedAd(rvAdUnitId); }
+void KL_AdHandler::LoadRewardedAd() {
+    services::AdMediation::LoadRewardedAd(rvAdUnitId);
+}
 
-void KL_AdHandler::OnRewardedAdLoadedEvent(const std::string&, const services::AdInfo&) { rvRetryAttempt = 0; }
+void KL_AdHandler::OnRewardedAdLoadedEvent(const std::string&, const services::AdInfo&) {
+    rvRetryAttempt = 0;
+}
 
 void KL_AdHandler::OnRewardedAdLoadFailedEvent(const std::string&, const std::string&) {
     if (rvRetryAttempt < 1000000) ++rvRetryAttempt;  // only the exponent is used past 6
@@ -116,9 +112,12 @@ void KL_AdHandler::OnRewardedAdLoadFailedEvent(const std::string&, const std::st
     Invoke("LoadRewardedAd", delay);
 }
 
-void KL_AdHandler::OnRewardedAdHiddenEvent(const std::string&, const services::AdInfo&) { LoadRewardedAd(); }
+void KL_AdHandler::OnRewardedAdHiddenEvent(const std::string&, const services::AdInfo&) {
+    LoadRewardedAd();
+}
 
-void KL_AdHandler::OnRewardedAdFailedToDisplayEvent(const std::string&, const std::string&, const services::AdInfo&) {
+void KL_AdHandler::OnRewardedAdFailedToDisplayEvent(const std::string&, const std::string&,
+                                                    const services::AdInfo&) {
     LoadRewardedAd();
     if (OnRewardResult) OnRewardResult(false);
 }
@@ -141,8 +140,12 @@ void KL_AdHandler::WatchReward(RewardResult rewardResult) {
     if (rewardResult) rewardResult(false);
 }
 
-void KL_AdHandler::ShowMRec() { services::AdMediation::ShowMRec(mrecAdUnitId); }
-void KL_AdHandler::HideMRec() { services::AdMediation::HideMRec(mrecAdUnitId); }
+void KL_AdHandler::ShowMRec() {
+    services::AdMediation::ShowMRec(mrecAdUnitId);
+}
+void KL_AdHandler::HideMRec() {
+    services::AdMediation::HideMRec(mrecAdUnitId);
+}
 
 float KL_AdHandler::GetBannerHeight() {
     float h = services::AdMediation::GetAdaptiveBannerHeight(-1);

@@ -3,15 +3,15 @@
 // a rewarded video loaded (retrying failed loads with a growing delay), answers every reward
 // feature through WatchReward, places the medium rectangle, and reports paid impressions.
 #include <atomic>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/services/AdMediation.hpp"
 
 class KL_AdHandler : public engine::Component {
-public:
+  public:
     using RewardResult = std::function<void(bool isReward)>;
 
     static KL_AdHandler* Instance();
@@ -57,7 +57,7 @@ public:
 
     ENGINE_MESSAGES(engine::Msg("LoadRewardedAd", &KL_AdHandler::LoadRewardedAd))
 
-private:
+  private:
     void LoadRewardedAd();
     void OnSdkInitialized(const services::SdkConfiguration& config);
     void OnRewardedAdLoadedEvent(const std::string& unit, const services::AdInfo& info);
@@ -69,5 +69,5 @@ private:
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& impressionData);
 
     static engine::Ref<KL_AdHandler> _instatnce;
-    std::vector<std::function<void()>> unsubscribe_;
+    std::vector<engine::Subscription> subscriptions_;
 };

@@ -2,6 +2,7 @@
 // the tutorial race or the menu loads behind it.
 #include "game/ads/CrashReportInit.hpp"
 #include "game/content/Content.hpp"
+#include "game/content/UiKit.hpp"
 #include "game/menu/KL_Loading.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/engine/Engine.hpp"
@@ -23,43 +24,26 @@ constexpr Color kAsphalt{0.16f, 0.17f, 0.2f, 1};
 constexpr Color kAccent{1.0f, 0.62f, 0.08f, 1};
 constexpr Color kPaleText{0.78f, 0.82f, 0.9f, 1};
 
-ui::RectTransform* Place(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
-                         Vector2 position, Vector2 size) {
-    auto* rect = ui::CreateUIObject(name, parent);
-    rect->Set(anchorMin, anchorMax, position, size);
-    return rect;
-}
-
+// The title screen is a picture: nothing on it takes the pointer.
 ui::Image* Fill(ui::RectTransform* rect, Color color, ui::Sprite sprite = ui::Sprite::Solid()) {
-    auto* image = rect->gameObject()->AddComponent<ui::Image>();
-    image->color = color;
-    image->sprite = sprite;
-    image->raycastTarget = false;
-    return image;
+    return kit::Fill(rect->gameObject(), color, sprite, false);
 }
 
 ui::Text* Label(ui::RectTransform* rect, const char* text, float size, Color color, bool bold) {
-    auto* label = rect->gameObject()->AddComponent<ui::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->bold = bold;
-    label->alignment = ui::Text::Anchor::MiddleCenter;
-    label->wrap = false;
-    label->raycastTarget = false;
+    auto* label = kit::Label(rect->gameObject(), text, size, color, bold);
     label->shadowColor = Color(0, 0, 0, 0.6f);
     return label;
 }
 
 // The road across the lower part of the screen: asphalt, edge lines and dashed lane marks.
 void BuildRoad(GameObject* screen) {
-    Fill(Place(screen, "Road", {0, 0}, {1, 0}, {0, 110}, {0, 220}), kAsphalt);
-    Fill(Place(screen, "Road Edge Top", {0, 0}, {1, 0}, {0, 214}, {0, 6}), Color(0.9f, 0.9f, 0.9f, 1));
-    Fill(Place(screen, "Road Edge Bottom", {0, 0}, {1, 0}, {0, 6}, {0, 6}), Color(0.9f, 0.9f, 0.9f, 1));
+    Fill(kit::Place(screen, "Road", {0, 0}, {1, 0}, {0, 110}, {0, 220}), kAsphalt);
+    Fill(kit::Place(screen, "Road Edge Top", {0, 0}, {1, 0}, {0, 214}, {0, 6}), Color(0.9f, 0.9f, 0.9f, 1));
+    Fill(kit::Place(screen, "Road Edge Bottom", {0, 0}, {1, 0}, {0, 6}, {0, 6}), Color(0.9f, 0.9f, 0.9f, 1));
     for (int lane = 1; lane <= 2; ++lane) {
         for (int dash = 0; dash < 9; ++dash) {
             float x = -600 + dash * 150.0f;
-            Fill(Place(screen, "Lane Mark", {0.5f, 0}, {0.5f, 0}, {x, lane * 73.0f}, {70, 5}),
+            Fill(kit::Place(screen, "Lane Mark", {0.5f, 0}, {0.5f, 0}, {x, lane * 73.0f}, {70, 5}),
                  Color(0.85f, 0.85f, 0.8f, 1));
         }
     }
@@ -67,19 +51,19 @@ void BuildRoad(GameObject* screen) {
 
 // The player's car on the road, seen from the side, tail lights glowing.
 void BuildCar(GameObject* screen) {
-    auto* car = Place(screen, "Car", {0.5f, 0}, {0.5f, 0}, {-330, 128}, {210, 50});
+    auto* car = kit::Place(screen, "Car", {0.5f, 0}, {0.5f, 0}, {-330, 128}, {210, 50});
     GameObject* body = car->gameObject();
-    Fill(Place(body, "Cabin", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 34}, {110, 42}), Color(0.12f, 0.5f, 0.85f, 1),
-         ui::Sprite::Rounded(16));
-    Fill(Place(body, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 36}, {92, 28}), Color(0.55f, 0.75f, 0.9f, 1),
-         ui::Sprite::Rounded(10));
+    Fill(kit::Place(body, "Cabin", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 34}, {110, 42}),
+         Color(0.12f, 0.5f, 0.85f, 1), ui::Sprite::Rounded(16));
+    Fill(kit::Place(body, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 36}, {92, 28}),
+         Color(0.55f, 0.75f, 0.9f, 1), ui::Sprite::Rounded(10));
     Fill(car, Color(0.15f, 0.6f, 0.95f, 1), ui::Sprite::Rounded(14));
-    Fill(Place(body, "Tail Light", {0, 0.5f}, {0, 0.5f}, {4, 6}, {8, 14}), Color(1, 0.15f, 0.1f, 1));
-    Fill(Place(body, "Head Light", {1, 0.5f}, {1, 0.5f}, {-4, 6}, {8, 12}), Color(1, 0.95f, 0.7f, 1));
+    Fill(kit::Place(body, "Tail Light", {0, 0.5f}, {0, 0.5f}, {4, 6}, {8, 14}), Color(1, 0.15f, 0.1f, 1));
+    Fill(kit::Place(body, "Head Light", {1, 0.5f}, {1, 0.5f}, {-4, 6}, {8, 12}), Color(1, 0.95f, 0.7f, 1));
     for (float x : {-62.0f, 62.0f}) {
-        Fill(Place(body, "Wheel", {0.5f, 0}, {0.5f, 0}, {x, 0}, {44, 44}), Color(0.05f, 0.05f, 0.06f, 1),
+        Fill(kit::Place(body, "Wheel", {0.5f, 0}, {0.5f, 0}, {x, 0}, {44, 44}), Color(0.05f, 0.05f, 0.06f, 1),
              ui::Sprite::Circle());
-        Fill(Place(body, "Rim", {0.5f, 0}, {0.5f, 0}, {x, 0}, {20, 20}), Color(0.7f, 0.72f, 0.75f, 1),
+        Fill(kit::Place(body, "Rim", {0.5f, 0}, {0.5f, 0}, {x, 0}, {20, 20}), Color(0.7f, 0.72f, 0.75f, 1),
              ui::Sprite::Circle());
     }
 }
@@ -94,42 +78,43 @@ void BuildLoadingScene() {
     canvasGo->AddComponent<ui::RectTransform>();
     canvasGo->AddComponent<ui::Canvas>();
 
-    auto* screenRect = Place(canvasGo, "Loading Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* screenRect = kit::Place(canvasGo, "Loading Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     GameObject* screen = screenRect->gameObject();
     Fill(screenRect, kNight);
     // A night sky that warms toward the horizon.
     for (int band = 0; band < 6; ++band) {
         float t = band / 5.0f;
         Color c(0.06f + 0.1f * t, 0.08f + 0.06f * t, 0.16f + 0.04f * t, 1);
-        Fill(Place(screen, "Horizon Glow", {0, 0}, {1, 0}, {0, 385 - band * 30.0f}, {0, 30}), c);
+        Fill(kit::Place(screen, "Horizon Glow", {0, 0}, {1, 0}, {0, 385 - band * 30.0f}, {0, 30}), c);
     }
     BuildRoad(screen);
     BuildCar(screen);
 
-    auto* title = Label(Place(screen, "Title", {0.5f, 1}, {0.5f, 1}, {0, -200}, {1000, 110}), "TRAFFIC RACER",
-                        96, Color::White(), true);
+    auto* title = Label(kit::Place(screen, "Title", {0.5f, 1}, {0.5f, 1}, {0, -200}, {1000, 110}),
+                        "TRAFFIC RACER", 96, Color::White(), true);
     title->outlineColor = Color(0.55f, 0.25f, 0, 1);
     title->outlineWidth = 3;
-    Fill(Place(screen, "Title Stripe", {0.5f, 1}, {0.5f, 1}, {0, -268}, {520, 8}), kAccent,
+    Fill(kit::Place(screen, "Title Stripe", {0.5f, 1}, {0.5f, 1}, {0, -268}, {520, 8}), kAccent,
          ui::Sprite::Rounded(4));
-    Label(Place(screen, "Subtitle", {0.5f, 1}, {0.5f, 1}, {0, -305}, {900, 40}),
+    Label(kit::Place(screen, "Subtitle", {0.5f, 1}, {0.5f, 1}, {0, -305}, {900, 40}),
           "Endless highway. Heavy traffic. Full throttle.", 26, kPaleText, false);
 
     // The bar: a dark frame, its track, and the fill that the loading routine drives.
-    auto* frame = Place(screen, "Loading Bar", {0.5f, 0}, {0.5f, 0}, {0, 300}, {640, 34});
+    auto* frame = kit::Place(screen, "Loading Bar", {0.5f, 0}, {0.5f, 0}, {0, 300}, {640, 34});
     Fill(frame, Color(0, 0, 0, 0.75f), ui::Sprite::Rounded(17));
-    auto* track = Place(frame->gameObject(), "Track", {0, 0}, {1, 1}, {0, 0}, {-10, -10});
+    auto* track = kit::Place(frame->gameObject(), "Track", {0, 0}, {1, 1}, {0, 0}, {-10, -10});
     Fill(track, Color(0.22f, 0.24f, 0.3f, 1), ui::Sprite::Rounded(12));
-    auto* fillRect = Place(track->gameObject(), "LoadingBarFill", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* fillRect = kit::Place(track->gameObject(), "LoadingBarFill", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     ui::Image* bar = Fill(fillRect, kAccent, ui::Sprite::Rounded(12));
     bar->type = ui::Image::Type::Filled;
     bar->fillMethod = ui::Image::FillMethod::Horizontal;
     bar->SetFillAmount(0);
 
-    Label(Place(screen, "Loading Label", {0.5f, 0}, {0.5f, 0}, {-250, 345}, {140, 36}), "LOADING", 24,
+    Label(kit::Place(screen, "Loading Label", {0.5f, 0}, {0.5f, 0}, {-250, 345}, {140, 36}), "LOADING", 24,
           kPaleText, true);
-    ui::Text* percent = Label(Place(screen, "Progress Text", {0.5f, 0}, {0.5f, 0}, {270, 345}, {100, 36}),
-                              "0%", 26, Color::White(), true);
+    ui::Text* percent =
+        Label(kit::Place(screen, "Progress Text", {0.5f, 0}, {0.5f, 0}, {270, 345}, {100, 36}), "0%", 26,
+              Color::White(), true);
 
     auto* loadingGo = engine::CreateGameObject("Loading");
     auto* loading = loadingGo->AddComponent<KL_Loading>();

@@ -64,7 +64,7 @@ std::string NoBlanks(std::string s) {
 
 ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
                 Vector2 pos, Vector2 size, float fontSize, Color color = Color::White()) {
-    auto* rt = MenuPlace(parent, name, anchor, anchor, pos, size);
+    auto* rt = kit::Place(parent, name, anchor, anchor, pos, size);
     return MenuLabel(rt->gameObject(), text, fontSize, color);
 }
 
@@ -77,8 +77,8 @@ B* ItemTile(GameObject* row, int slot, const std::string& name, const std::strin
     auto* tile = MenuButton(row, name + "Button", "", {0, 0}, {kTileW, kTileH}, kTile);
     tile->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {x, 0}, {kTileW, kTileH});
     GameObject* go = tile->gameObject();
-    auto* sw = MenuPlace(go, "Swatch", {0.5f, 1}, {0.5f, 1}, {0, -38}, {70, 56});
-    MenuFill(sw->gameObject(), swatch, std::move(swatchSprite));
+    auto* sw = kit::Place(go, "Swatch", {0.5f, 1}, {0.5f, 1}, {0, -38}, {70, 56});
+    kit::Fill(sw->gameObject(), swatch, std::move(swatchSprite));
     Label(go, "Caption", caption, {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, 17);
     auto* b = go->AddComponent<B>();
     b->price = price;
@@ -100,7 +100,7 @@ B* ItemTile(GameObject* row, int slot, const std::string& name, const std::strin
 // A class view: the row of tiles along the bottom of the screen.
 GameObject* ClassView(GameObject* panel, const std::string& name, int tiles) {
     const float w = static_cast<float>(tiles) * (kTileW + kTileGap) - kTileGap;
-    auto* rt = MenuPlace(panel, name, {0.5f, 0}, {0.5f, 0}, {60, 100}, {w, kTileH});
+    auto* rt = kit::Place(panel, name, {0.5f, 0}, {0.5f, 0}, {60, 100}, {w, kTileH});
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
 }
@@ -109,13 +109,13 @@ GameObject* ClassView(GameObject* panel, const std::string& name, int tiles) {
 ui::Slider* StatBar(GameObject* parent, const std::string& name, const std::string& caption, float y) {
     Label(parent, name + " Label", caption, {0, 1}, {60, y}, {110, 26}, 18, kMenuPaleText)->alignment =
         ui::Text::Anchor::MiddleLeft;
-    auto* bar = MenuPlace(parent, name, {0, 1}, {0, 1}, {120 + 60, y}, {120, 14});
-    MenuFill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(7));
+    auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {120 + 60, y}, {120, 14});
+    kit::Fill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(7));
     auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
     fill->anchorMin = {0, 0};
     fill->anchorMax = {0, 1};
     fill->sizeDelta = {0, 0};
-    MenuFill(fill->gameObject(), kMenuOrange, ui::Sprite::Rounded(7));
+    kit::Fill(fill->gameObject(), kMenuOrange, ui::Sprite::Rounded(7));
     auto* s = bar->gameObject()->AddComponent<ui::Slider>();
     s->fillRect = fill;
     s->interactable = false;
@@ -127,13 +127,13 @@ ui::Slider* ControlSlider(GameObject* parent, const std::string& name, const std
                           float minValue, float maxValue, float value) {
     Label(parent, name + " Label", caption, {0, 1}, {115, y + 22}, {210, 24}, 17, kMenuPaleText)->alignment =
         ui::Text::Anchor::MiddleLeft;
-    auto* bar = MenuPlace(parent, name, {0, 1}, {0, 1}, {125, y}, {230, 18});
-    MenuFill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(9), true);
+    auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {125, y}, {230, 18});
+    kit::Fill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(9), true);
     auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
     fill->anchorMin = {0, 0};
     fill->anchorMax = {0, 1};
     fill->sizeDelta = {0, 0};
-    MenuFill(fill->gameObject(), kMenuBlue, ui::Sprite::Rounded(9));
+    kit::Fill(fill->gameObject(), kMenuBlue, ui::Sprite::Rounded(9));
     auto* s = bar->gameObject()->AddComponent<ui::Slider>();
     s->fillRect = fill;
     s->minValue = minValue;
@@ -187,13 +187,14 @@ GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
                            {"Nitro", "NITRO", UC::NOS, &h.nosUpgradeLevel},
                            {"Speed", "TOP SPEED", UC::Speed, &h.speedUpgradeLevel}};
     const float w = 170, gap = 10;
-    auto* rt = MenuPlace(panel, "Upgrades Class", {0.5f, 0}, {0.5f, 0}, {60, 100}, {5 * w + 4 * gap, kTileH});
+    auto* rt =
+        kit::Place(panel, "Upgrades Class", {0.5f, 0}, {0.5f, 0}, {60, 100}, {5 * w + 4 * gap, kTileH});
     GameObject* view = rt->gameObject();
     for (int i = 0; i < 5; ++i) {
         const U& u = kUpgrades[i];
-        auto* tile = MenuPlace(view, std::string(u.name) + " Upgrade", {0, 0.5f}, {0, 0.5f},
-                               {i * (w + gap) + w / 2, 0}, {w, kTileH});
-        MenuFill(tile->gameObject(), kTile, ui::Sprite::Rounded(14));
+        auto* tile = kit::Place(view, std::string(u.name) + " Upgrade", {0, 0.5f}, {0, 0.5f},
+                                {i * (w + gap) + w / 2, 0}, {w, kTileH});
+        kit::Fill(tile->gameObject(), kTile, ui::Sprite::Rounded(14));
         Label(tile->gameObject(), "Title", u.caption, {0.5f, 1}, {0, -20}, {w - 10, 30}, 20);
         Label(tile->gameObject(), "Level Caption", "LEVEL", {0.5f, 1}, {-22, -55}, {70, 28}, 16,
               kMenuPaleText);
@@ -201,8 +202,8 @@ GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
         auto* button = MenuButton(tile->gameObject(), std::string("Upgrade") + u.name + "Button", "", {0, 0},
                                   {w - 16, 56}, kMenuGreen);
         button->GetComponent<ui::RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0, 36}, {w - 16, 56});
-        auto* coin = MenuPlace(button->gameObject(), "Price Badge", {0, 0.5f}, {0, 0.5f}, {24, 0}, {30, 30});
-        auto* badge = MenuFill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
+        auto* coin = kit::Place(button->gameObject(), "Price Badge", {0, 0.5f}, {0, 0.5f}, {24, 0}, {30, 30});
+        auto* badge = kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
         auto* price = Label(button->gameObject(), "Price", "500", {0.5f, 0.5f}, {14, 0}, {w - 50, 44}, 22);
         auto* up = button->gameObject()->AddComponent<KL_UIModificationUpgrade>();
         up->upgradeClass = u.cls;
@@ -344,18 +345,18 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     opener->handler = handler;
 
     // ---- Stat bars and the camera, down the right side ----
-    auto* side = MenuPlace(panel, "Car Stats", {1, 1}, {1, 1}, {-150, -250}, {280, 300});
-    MenuFill(side->gameObject(), kMenuPanelColor, ui::Sprite::Rounded(16));
+    auto* side = kit::Place(panel, "Car Stats", {1, 1}, {1, 1}, {-150, -250}, {280, 300});
+    kit::Fill(side->gameObject(), kMenuPanelColor, ui::Sprite::Rounded(16));
     GameObject* stats = side->gameObject();
     h->engine = StatBar(stats, "EngineBar", "ENGINE", -30);
     h->brake = StatBar(stats, "BrakeBar", "BRAKES", -62);
     h->speed = StatBar(stats, "SpeedBar", "SPEED", -94);
     h->handling = StatBar(stats, "HandlingBar", "HANDLING", -126);
 
-    auto* rotate = MenuPlace(stats, "AutoRotateToggle", {0, 1}, {0, 1}, {140, -170}, {250, 40});
-    MenuFill(rotate->gameObject(), kMenuGrey, ui::Sprite::Rounded(10), true);
-    auto* check = MenuPlace(rotate->gameObject(), "Check", {0, 0.5f}, {0, 0.5f}, {22, 0}, {24, 24});
-    auto* mark = MenuFill(check->gameObject(), kMenuGreen, ui::Sprite::Rounded(5));
+    auto* rotate = kit::Place(stats, "AutoRotateToggle", {0, 1}, {0, 1}, {140, -170}, {250, 40});
+    kit::Fill(rotate->gameObject(), kMenuGrey, ui::Sprite::Rounded(10), true);
+    auto* check = kit::Place(rotate->gameObject(), "Check", {0, 0.5f}, {0, 0.5f}, {22, 0}, {24, 24});
+    auto* mark = kit::Fill(check->gameObject(), kMenuGreen, ui::Sprite::Rounded(5));
     Label(rotate->gameObject(), "Caption", "Turn the car", {0.5f, 0.5f}, {20, 0}, {200, 30}, 18);
     auto* toggle = rotate->gameObject()->AddComponent<ui::Toggle>();
     toggle->graphic = mark;

@@ -48,25 +48,25 @@ const KL_PlayerCars::Cars* CatalogueCar(int index) {
 
 // A side view of a car: the picture is the body, with a cabin, windows and wheels drawn over it.
 ui::Image* CarSideView(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
-    auto* rect = MenuPlace(parent, name, position, size);
+    auto* rect = kit::Place(parent, name, position, size);
     GameObject* go = rect->gameObject();
-    auto* picture = MenuFill(go, kMenuGrey, ui::Sprite::Rounded(14));
-    MenuFill(MenuPlace(go, "Cabin", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.5f, size.y * 0.6f})
-                 ->gameObject(),
-             Color(0, 0, 0, 0.25f), ui::Sprite::Rounded(12));
-    MenuFill(MenuPlace(go, "Window", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.42f, size.y * 0.4f})
-                 ->gameObject(),
-             Color(0.6f, 0.8f, 0.95f, 0.9f), ui::Sprite::Rounded(8));
+    auto* picture = kit::Fill(go, kMenuGrey, ui::Sprite::Rounded(14));
+    kit::Fill(kit::Place(go, "Cabin", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.5f, size.y * 0.6f})
+                  ->gameObject(),
+              Color(0, 0, 0, 0.25f), ui::Sprite::Rounded(12));
+    kit::Fill(kit::Place(go, "Window", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.42f, size.y * 0.4f})
+                  ->gameObject(),
+              Color(0.6f, 0.8f, 0.95f, 0.9f), ui::Sprite::Rounded(8));
     for (float x : {-0.3f, 0.3f})
-        MenuFill(MenuPlace(go, "Wheel", {size.x * x, -size.y * 0.45f}, {size.y * 0.7f, size.y * 0.7f})
-                     ->gameObject(),
-                 Color(0.05f, 0.05f, 0.06f, 1), ui::Sprite::Circle());
+        kit::Fill(kit::Place(go, "Wheel", {size.x * x, -size.y * 0.45f}, {size.y * 0.7f, size.y * 0.7f})
+                      ->gameObject(),
+                  Color(0.05f, 0.05f, 0.06f, 1), ui::Sprite::Circle());
     return picture;
 }
 
 ui::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vector2 position,
                Vector2 size, float fontSize, Color color = Color::White()) {
-    auto* label = MenuLabel(MenuPlace(parent, name, position, size)->gameObject(), text, fontSize, color);
+    auto* label = MenuLabel(kit::Place(parent, name, position, size)->gameObject(), text, fontSize, color);
     label->wrap = true;
     return label;
 }
@@ -75,7 +75,7 @@ ui::Text* Line(GameObject* parent, const std::string& name, const std::string& t
 void BuildCarRental(const MenuPanels& panels) {
     GameObject* panel = panels.carRentalMenu.Get();
     if (!panel) return;
-    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
     GameObject* frame = MenuFrame(panel, "Rent Frame", {820, 540}, "RENT A CAR");
     auto* rental = panel->AddComponent<KL_UICarRental>();
 
@@ -85,7 +85,7 @@ void BuildCarRental(const MenuPanels& panels) {
         for (int i = 0; i < static_cast<int>(catalogue->cars.size()); ++i) {
             const auto& car = catalogue->cars[i];
             if (!car.canBeRented) continue;
-            auto* show = MenuPlace(frame, "Rent Car " + car.playerCar, {-80, 10}, {420, 220});
+            auto* show = kit::Place(frame, "Rent Car " + car.playerCar, {-80, 10}, {420, 220});
             GameObject* go = show->gameObject();
             offers::PaintCarPicture(*CarSideView(go, "Car Picture", {0, 30}, {300, 90}), car);
             Line(go, "Car Name", car.vehicleName, {0, -70}, {420, 50}, 36);
@@ -96,19 +96,19 @@ void BuildCarRental(const MenuPanels& panels) {
     }
 
     // The countdown: a full ring that empties clockwise from the top, the whole seconds inside.
-    auto* ring = MenuPlace(frame, "Timer", {250, 20}, {150, 150});
-    MenuFill(ring->gameObject(), Color(1, 1, 1, 0.12f), ui::Sprite::Circle());
-    auto* fill = MenuFill(MenuPlace(ring->gameObject(), "Timer Ring", {0, 0}, {150, 150})->gameObject(),
-                          kMenuOrange, ui::Sprite::Circle());
+    auto* ring = kit::Place(frame, "Timer", {250, 20}, {150, 150});
+    kit::Fill(ring->gameObject(), Color(1, 1, 1, 0.12f), ui::Sprite::Circle());
+    auto* fill = kit::Fill(kit::Place(ring->gameObject(), "Timer Ring", {0, 0}, {150, 150})->gameObject(),
+                           kMenuOrange, ui::Sprite::Circle());
     fill->type = ui::Image::Type::Filled;
     fill->fillMethod = ui::Image::FillMethod::Radial360;
     fill->fillOrigin = 2;
     fill->fillClockwise = true;
-    MenuFill(MenuPlace(ring->gameObject(), "Timer Hole", {0, 0}, {112, 112})->gameObject(), kMenuPanelColor,
-             ui::Sprite::Circle());
+    kit::Fill(kit::Place(ring->gameObject(), "Timer Hole", {0, 0}, {112, 112})->gameObject(), kMenuPanelColor,
+              ui::Sprite::Circle());
     rental->timerImg = fill;
     rental->timerText =
-        MenuLabel(MenuPlace(ring->gameObject(), "Timer Text", {0, 0}, {100, 100})->gameObject(),
+        MenuLabel(kit::Place(ring->gameObject(), "Timer Text", {0, 0}, {100, 100})->gameObject(),
                   std::to_string(KL_UICarRental::OFFER_TIME), 56);
 
     MenuButton(frame, "RentClaimButton", "WATCH VIDEO", {110, -195}, {340, 80}, kMenuGreen,
@@ -123,7 +123,7 @@ void BuildCarRental(const MenuPanels& panels) {
 void BuildDailyReward(const MenuPanels& panels) {
     GameObject* panel = panels.dailyReward.Get();
     if (!panel) return;
-    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
     GameObject* frame = MenuFrame(panel, "Daily Frame", {1180, 560}, "DAILY REWARD");
     auto* daily = panel->AddComponent<KL_UIDaily>();
     daily->currentSprite = ui::Sprite::Rounded(30);
@@ -134,10 +134,10 @@ void BuildDailyReward(const MenuPanels& panels) {
     const float width = 170, gap = 18;
     for (int day = 0; day <= 5; ++day) {
         const float x = (day - 2.5f) * (width + gap);
-        auto* rect = MenuPlace(frame, day == 0 ? "Daily Start" : "Daily Day " + std::to_string(day), {x, 0},
-                               {width, 250});
+        auto* rect = kit::Place(frame, day == 0 ? "Daily Start" : "Daily Day " + std::to_string(day), {x, 0},
+                                {width, 250});
         GameObject* tile = rect->gameObject();
-        auto* face = MenuFill(tile, kTileColor, ui::Sprite::Rounded(12));
+        auto* face = kit::Fill(tile, kTileColor, ui::Sprite::Rounded(12));
         face->sprite.name = "Tile";
         if (day == 0) {
             Line(tile, "Day", "START", {0, 80}, {width, 40}, 28);
@@ -145,7 +145,7 @@ void BuildDailyReward(const MenuPanels& panels) {
             Line(tile, "Day", "DAY " + std::to_string(day), {0, 90}, {width, 40}, 28);
         }
         if (day >= 1 && day <= 4) {
-            MenuFill(MenuPlace(tile, "Coin", {0, 10}, {70, 70})->gameObject(), kGold, ui::Sprite::Circle());
+            kit::Fill(kit::Place(tile, "Coin", {0, 10}, {70, 70})->gameObject(), kGold, ui::Sprite::Circle());
             Line(tile, "Coins", std::to_string(kDailyCoins[day]), {0, -50}, {width, 40}, 30, kGold);
         } else if (day == 5) {
             if (const auto* car = CatalogueCar(kDayCar)) {
@@ -155,11 +155,11 @@ void BuildDailyReward(const MenuPanels& panels) {
         }
         // Over the tile: claimed days get a tick, days still to come a lock; the scene shows every
         // tile locked until the panel opens.
-        auto* container = MenuPlace(tile, "Container Claim", {0, 0}, {width, 250});
-        MenuFill(container->gameObject(), kShade, ui::Sprite::Rounded(12));
-        auto* lock = MenuPlace(container->gameObject(), "Icon Lock", {0, -100}, {width, 40});
+        auto* container = kit::Place(tile, "Container Claim", {0, 0}, {width, 250});
+        kit::Fill(container->gameObject(), kShade, ui::Sprite::Rounded(12));
+        auto* lock = kit::Place(container->gameObject(), "Icon Lock", {0, -100}, {width, 40});
         MenuLabel(lock->gameObject(), "LOCKED", 24, kMenuPaleText);
-        auto* claimed = MenuPlace(container->gameObject(), "Icon Claimed", {0, -100}, {width, 40});
+        auto* claimed = kit::Place(container->gameObject(), "Icon Claimed", {0, -100}, {width, 40});
         MenuLabel(claimed->gameObject(), "CLAIMED", 24, kMenuGreen);
         claimed->gameObject()->SetActive(false);
         daily->items.push_back(tile);
@@ -178,27 +178,27 @@ void BuildDailyReward(const MenuPanels& panels) {
 void BuildUnlockPopup(const MenuPanels& panels) {
     GameObject* panel = panels.unlockPopup.Get();
     if (!panel) return;
-    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
     GameObject* frame = MenuFrame(panel, "Unlock Frame", {820, 540}, "UNLOCKED!");
     auto* popup = panel->AddComponent<KL_UIUnlocked>();
     popup->UnlockName = Line(frame, "Unlock Name", "", {0, 150}, {760, 60}, 40, kMenuOrange);
 
-    auto* carGroup = MenuPlace(frame, "Car Unlock", {0, 20}, {600, 180});
+    auto* carGroup = kit::Place(frame, "Car Unlock", {0, 20}, {600, 180});
     CarSideView(carGroup->gameObject(), "car", {0, 10}, {360, 110});
     popup->CarUnlock = carGroup->gameObject();
 
-    auto* nitroGroup = MenuPlace(frame, "Nitro Unlock", {0, 20}, {600, 180});
+    auto* nitroGroup = kit::Place(frame, "Nitro Unlock", {0, 20}, {600, 180});
     for (float x : {-70.0f, 70.0f}) {
-        auto* bottle = MenuPlace(nitroGroup->gameObject(), "NOS", {x, 0}, {90, 160});
-        MenuFill(bottle->gameObject(), kNitroBlue, ui::Sprite::Rounded(30));
+        auto* bottle = kit::Place(nitroGroup->gameObject(), "NOS", {x, 0}, {90, 160});
+        kit::Fill(bottle->gameObject(), kNitroBlue, ui::Sprite::Rounded(30));
         MenuCaption(bottle->gameObject(), "NOS", 28);
     }
     popup->NitroUnlock = nitroGroup->gameObject();
 
-    auto* endlessGroup = MenuPlace(frame, "Endless Unlock", {0, 20}, {600, 180});
-    MenuFill(MenuPlace(endlessGroup->gameObject(), "Road", {0, 0}, {520, 110})->gameObject(),
-             Color(0.16f, 0.17f, 0.2f, 1), ui::Sprite::Rounded(10));
-    MenuLabel(MenuPlace(endlessGroup->gameObject(), "Endless", {0, 0}, {520, 110})->gameObject(), "ENDLESS",
+    auto* endlessGroup = kit::Place(frame, "Endless Unlock", {0, 20}, {600, 180});
+    kit::Fill(kit::Place(endlessGroup->gameObject(), "Road", {0, 0}, {520, 110})->gameObject(),
+              Color(0.16f, 0.17f, 0.2f, 1), ui::Sprite::Rounded(10));
+    MenuLabel(kit::Place(endlessGroup->gameObject(), "Endless", {0, 0}, {520, 110})->gameObject(), "ENDLESS",
               52, kGold);
     popup->EndlessUnlock = endlessGroup->gameObject();
     for (GameObject* group : {carGroup->gameObject(), nitroGroup->gameObject(), endlessGroup->gameObject()})
@@ -213,7 +213,7 @@ void BuildUnlockPopup(const MenuPanels& panels) {
 void BuildUnderpowered(const MenuPanels& panels) {
     GameObject* panel = panels.underPoweredMenu.Get();
     if (!panel) return;
-    MenuFill(panel, kShade, ui::Sprite::Solid(), true);
+    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
     GameObject* frame = MenuFrame(panel, "Underpowered Frame", {1080, 560}, "CAR TOO WEAK");
     auto* offers = panel->AddComponent<KL_UIUnderpowered>();
     Line(frame, "Underpowered Text",

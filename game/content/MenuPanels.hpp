@@ -1,11 +1,12 @@
 #pragma once
 // What the menu scene hands to the code that fills its panels: the canvas, the controller and the
 // panel objects (each a full-screen object under the menu canvas, inactive until the controller's
-// EnableMenu switches it on), plus the small builders every menu panel is drawn with, so the
+// EnableMenu switches it on), plus the menu look on the shared interface kit, so the
 // panels look alike.
 #include <functional>
 #include <string>
 
+#include "game/content/UiKit.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Sprite.hpp"
 
@@ -45,15 +46,6 @@ inline constexpr engine::Color kMenuGrey{0.28f, 0.31f, 0.38f, 1};
 inline constexpr engine::Color kMenuRed{0.85f, 0.2f, 0.2f, 1};
 inline constexpr engine::Color kMenuPaleText{0.78f, 0.82f, 0.9f, 1};
 
-// A UI object under `parent`, placed by anchors, anchored position and size.
-ui::RectTransform* MenuPlace(engine::GameObject* parent, const std::string& name, engine::Vector2 anchorMin,
-                             engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 size);
-// A centred UI object (anchors at the parent's centre).
-ui::RectTransform* MenuPlace(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
-                             engine::Vector2 size);
-// A coloured face on the object; it lets clicks through unless `raycastTarget`.
-ui::Image* MenuFill(engine::GameObject* go, engine::Color color, ui::Sprite sprite = ui::Sprite::Rounded(16),
-                    bool raycastTarget = false);
 // A label on the object itself, centred, bold, no wrapping.
 ui::Text* MenuLabel(engine::GameObject* go, const std::string& text, float size,
                     engine::Color color = engine::Color::White());

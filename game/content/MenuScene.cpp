@@ -45,49 +45,21 @@ using engine::Vector3;
 
 namespace content {
 
-ui::RectTransform* MenuPlace(GameObject* parent, const std::string& name, Vector2 anchorMin,
-                             Vector2 anchorMax, Vector2 position, Vector2 size) {
-    auto* rect = ui::CreateUIObject(name, parent);
-    rect->Set(anchorMin, anchorMax, position, size);
-    return rect;
-}
-
-ui::RectTransform* MenuPlace(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
-    return MenuPlace(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-ui::Image* MenuFill(GameObject* go, Color color, ui::Sprite sprite, bool raycastTarget) {
-    auto* image = go->AddComponent<ui::Image>();
-    image->color = color;
-    image->sprite = std::move(sprite);
-    image->raycastTarget = raycastTarget;
-    return image;
-}
-
 ui::Text* MenuLabel(GameObject* go, const std::string& text, float size, Color color) {
-    auto* label = go->AddComponent<ui::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->bold = true;
-    label->alignment = ui::Text::Anchor::MiddleCenter;
-    label->wrap = false;
-    label->raycastTarget = false;
+    auto* label = kit::Label(go, text, size, color, true);
     label->shadowColor = Color(0, 0, 0, 0.5f);
     return label;
 }
 
 ui::Text* MenuCaption(GameObject* parent, const std::string& text, float size, Color color) {
-    auto* rect = ui::CreateUIObject("Text", parent);
-    rect->Stretch();
-    return MenuLabel(rect->gameObject(), text, size, color);
+    return MenuLabel(kit::Stretched(parent, "Text")->gameObject(), text, size, color);
 }
 
 ui::Button* MenuButton(GameObject* parent, const std::string& name, const std::string& caption,
                        Vector2 position, Vector2 size, Color color, std::function<void()> onClick) {
-    auto* rect = MenuPlace(parent, name, position, size);
+    auto* rect = kit::Place(parent, name, position, size);
     GameObject* go = rect->gameObject();
-    MenuFill(go, color, ui::Sprite::Rounded(std::min(size.y * 0.25f, 18.0f)), true);
+    kit::Fill(go, color, ui::Sprite::Rounded(std::min(size.y * 0.25f, 18.0f)), true);
     // The sound comes first: a click that closes its own panel still sounds.
     go->AddComponent<KL_UIButtonSound>();
     auto* button = go->AddComponent<ui::Button>();
@@ -97,11 +69,11 @@ ui::Button* MenuButton(GameObject* parent, const std::string& name, const std::s
 }
 
 GameObject* MenuFrame(GameObject* parent, const std::string& name, Vector2 size, const std::string& title) {
-    auto* rect = MenuPlace(parent, name, {0, 0}, size);
+    auto* rect = kit::Place(parent, name, {0, 0}, size);
     GameObject* go = rect->gameObject();
-    MenuFill(go, kMenuPanelColor, ui::Sprite::Rounded(24), true);
+    kit::Fill(go, kMenuPanelColor, ui::Sprite::Rounded(24), true);
     if (!title.empty()) {
-        auto* head = MenuPlace(go, "Title", {0.5f, 1}, {0.5f, 1}, {0, -45}, {size.x, 70});
+        auto* head = kit::Place(go, "Title", {0.5f, 1}, {0.5f, 1}, {0, -45}, {size.x, 70});
         MenuLabel(head->gameObject(), title, 44);
     }
     return go;
@@ -222,7 +194,7 @@ GameObject* FullScreen(GameObject* parent, const std::string& name) {
 
 ui::Text* SubText(GameObject* parent, const std::string& name, const std::string& text, Vector2 position,
                   Vector2 size, float fontSize, Color color = Color::White()) {
-    auto* rect = MenuPlace(parent, name, position, size);
+    auto* rect = kit::Place(parent, name, position, size);
     return MenuLabel(rect->gameObject(), text, fontSize, color);
 }
 
@@ -280,9 +252,9 @@ class StripPictures : public engine::Component {
 
 // The car strip: a masked, horizontally scrolling row with one button per catalogue car.
 void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& menu) {
-    auto* view = MenuPlace(panel, "Car Strip", {0, 0}, {1, 0}, {0, 200}, {-40, 118});
+    auto* view = kit::Place(panel, "Car Strip", {0, 0}, {1, 0}, {0, 200}, {-40, 118});
     GameObject* viewGo = view->gameObject();
-    MenuFill(viewGo, Color(0, 0, 0, 0.45f), ui::Sprite::Rounded(16), true);
+    kit::Fill(viewGo, Color(0, 0, 0, 0.45f), ui::Sprite::Rounded(16), true);
     viewGo->AddComponent<ui::RectMask>();
     auto* scroll = viewGo->AddComponent<ui::ScrollView>();
     scroll->vertical = false;
@@ -292,21 +264,21 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
     const size_t count = catalogue ? catalogue->cars.size() : 0;
     constexpr float kStep = 180, kEntryW = 168, kEntryH = 100;
     const float width = std::max(1.0f, count * kStep + 12);
-    auto* content = MenuPlace(viewGo, "Car Container", {0, 0}, {width, kEntryH + 12});
+    auto* content = kit::Place(viewGo, "Car Container", {0, 0}, {width, kEntryH + 12});
     scroll->content = content;
     for (size_t i = 0; i < count; ++i) {
         const auto& car = catalogue->cars[i];
         const float x = -width / 2 + 6 + kStep * (static_cast<float>(i) + 0.5f);
         auto* entry =
-            MenuPlace(content->gameObject(), "CarSlot" + std::to_string(i), {x, 0}, {kEntryW, kEntryH});
+            kit::Place(content->gameObject(), "CarSlot" + std::to_string(i), {x, 0}, {kEntryW, kEntryH});
         GameObject* e = entry->gameObject();
-        MenuFill(e, Color(0.13f, 0.15f, 0.21f, 0.95f), ui::Sprite::Rounded(12), true);
+        kit::Fill(e, Color(0.13f, 0.15f, 0.21f, 0.95f), ui::Sprite::Rounded(12), true);
         e->AddComponent<KL_UIButtonSound>();
         auto* button = e->AddComponent<ui::Button>();
         auto* picture =
-            MenuPlace(e, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 9}, {kEntryW - 8, kEntryH - 28});
-        MenuFill(picture->gameObject(), Color::White(), ui::Sprite::File(CarPictureName(car.playerCar)));
-        auto* name = MenuPlace(e, "Name", {0.5f, 0}, {0.5f, 0}, {0, 14}, {kEntryW - 8, 24});
+            kit::Place(e, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 9}, {kEntryW - 8, kEntryH - 28});
+        kit::Fill(picture->gameObject(), Color::White(), ui::Sprite::File(CarPictureName(car.playerCar)));
+        auto* name = kit::Place(e, "Name", {0.5f, 0}, {0.5f, 0}, {0, 14}, {kEntryW - 8, 24});
         MenuLabel(name->gameObject(), car.vehicleName, 18, kMenuPaleText);
         engine::Ref<GameObject> self = e;
         button->onClick.Subscribe([self] {
@@ -326,7 +298,7 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
                               const engine::Ref<KL_MainMenuHandler>& menu) {
     GameObject* panel = FullScreen(canvas, "Car Selection");
 
-    auto* name = MenuPlace(panel, "Vehicle Name", {0.5f, 1}, {0.5f, 1}, {0, -52}, {640, 64});
+    auto* name = kit::Place(panel, "Vehicle Name", {0.5f, 1}, {0.5f, 1}, {0, -52}, {640, 64});
     h.vehicleNameText = MenuLabel(name->gameObject(), "", 46);
 
     BuildCarStrip(panel, menu);
@@ -350,9 +322,9 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
     h.levelBtnText = race->GetComponentInChildren<ui::Text>(true);
     auto* buy = bottom("BuyCarButton", "", {0.5f, 0}, {0, 72}, {360, 96}, kMenuGreen,
                        On(menu, [](KL_MainMenuHandler& m) { m.BuyCar(); }));
-    auto* coin = MenuPlace(buy->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {52, 0}, {46, 46});
-    MenuFill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
-    auto* price = MenuPlace(buy->gameObject(), "Price", {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {260, 80});
+    auto* coin = kit::Place(buy->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {52, 0}, {46, 46});
+    kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
+    auto* price = kit::Place(buy->gameObject(), "Price", {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {260, 80});
     MenuLabel(price->gameObject(), "0", 40);
     h.buyCarButton = buy->gameObject();
     h.watchRVButton = bottom("WatchVideoButton", "WATCH 0/0", {0.5f, 0}, {0, 72}, {360, 96}, kPurple,
@@ -381,11 +353,11 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
 
 // The coins, above every panel.
 void BuildCoins(GameObject* canvas, KL_MainMenuHandler& h) {
-    auto* box = MenuPlace(canvas, "Coins", {1, 1}, {1, 1}, {-150, -52}, {250, 66});
-    MenuFill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(33));
-    auto* coin = MenuPlace(box->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {36, 0}, {44, 44});
-    MenuFill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
-    auto* count = MenuPlace(box->gameObject(), "Coin Count", {0.5f, 0.5f}, {0.5f, 0.5f}, {22, 0}, {180, 60});
+    auto* box = kit::Place(canvas, "Coins", {1, 1}, {1, 1}, {-150, -52}, {250, 66});
+    kit::Fill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(33));
+    auto* coin = kit::Place(box->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {36, 0}, {44, 44});
+    kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
+    auto* count = kit::Place(box->gameObject(), "Coin Count", {0.5f, 0.5f}, {0.5f, 0.5f}, {22, 0}, {180, 60});
     h.currency = MenuLabel(count->gameObject(), "0", 36);
 }
 
@@ -393,7 +365,7 @@ void BuildCoins(GameObject* canvas, KL_MainMenuHandler& h) {
 GameObject* BuildModeSelection(GameObject* canvas, KL_MainMenuHandler& h,
                                const engine::Ref<KL_MainMenuHandler>& menu) {
     GameObject* panel = FullScreen(canvas, "Mode Selection");
-    MenuFill(panel, Color(0, 0, 0, 0.35f), ui::Sprite::Solid(), true);
+    kit::Fill(panel, Color(0, 0, 0, 0.35f), ui::Sprite::Solid(), true);
     GameObject* frame = MenuFrame(panel, "Mode Frame", {780, 440}, "Choose a race");
     auto* level =
         MenuButton(frame, "LevelRaceButton", "", {-190, -5}, {330, 240}, kMenuOrange,
@@ -408,8 +380,8 @@ GameObject* BuildModeSelection(GameObject* canvas, KL_MainMenuHandler& h,
         MenuButton(frame, "EndlessRaceButton", "", {190, -5}, {330, 240}, kMenuBlue,
                    On(menu, [](KL_MainMenuHandler& m) { m.TryStartRaceOrShowUnderpowered(true); }));
     h.textToUnlock = SubText(endless->gameObject(), "Endless Label", "Endless Play", {0, 30}, {310, 70}, 40);
-    auto* lock = MenuPlace(endless->gameObject(), "Endless Lock", {0, 0}, {330, 240});
-    MenuFill(lock->gameObject(), Color(0, 0, 0, 0.6f), ui::Sprite::Rounded(18));
+    auto* lock = kit::Place(endless->gameObject(), "Endless Lock", {0, 0}, {330, 240});
+    kit::Fill(lock->gameObject(), Color(0, 0, 0, 0.6f), ui::Sprite::Rounded(18));
     SubText(lock->gameObject(), "Lock Text", "Opens at level 8", {0, -45}, {310, 40}, 26, kMenuPaleText);
     h.lockedItem = lock->gameObject();
 
@@ -426,8 +398,8 @@ void BuildInfoPopups(GameObject* canvas) {
     auto popup = [&](const std::string& name, const std::string& title, Color accent,
                      engine::Ref<ui::Text>& desc) {
         GameObject* frame = MenuFrame(root, name, {660, 250}, title);
-        auto* stripe = MenuPlace(frame, "Stripe", {0.5f, 1}, {0.5f, 1}, {0, -84}, {300, 6});
-        MenuFill(stripe->gameObject(), accent, ui::Sprite::Rounded(3));
+        auto* stripe = kit::Place(frame, "Stripe", {0.5f, 1}, {0.5f, 1}, {0, -84}, {300, 6});
+        kit::Fill(stripe->gameObject(), accent, ui::Sprite::Rounded(3));
         auto* d = SubText(frame, "Description", "", {0, -20}, {600, 80}, 26, kMenuPaleText);
         d->wrap = true;
         desc = d;
@@ -445,8 +417,8 @@ void BuildInfoPopups(GameObject* canvas) {
 
 // The best scores of the four kinds of race, on the garage panel, under its stat bars.
 void BuildBestScores(GameObject* mods, KL_MainMenuHandler& h) {
-    auto* box = MenuPlace(mods, "Best Scores", {1, 1}, {1, 1}, {-150, -470}, {270, 134});
-    MenuFill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(14));
+    auto* box = kit::Place(mods, "Best Scores", {1, 1}, {1, 1}, {-150, -470}, {270, 134});
+    kit::Fill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(14));
     struct Cell {
         const char* caption;
         engine::Ref<ui::Text>* label;
@@ -466,20 +438,20 @@ void BuildBestScores(GameObject* mods, KL_MainMenuHandler& h) {
 // Covers the menu while the race loads.
 void BuildLoadingScreen(GameObject* canvas, KL_MainMenuHandler& h) {
     GameObject* screen = FullScreen(canvas, "Loading Screen");
-    MenuFill(screen, Color(0.03f, 0.04f, 0.07f, 1), ui::Sprite::Solid(), true);
+    kit::Fill(screen, Color(0.03f, 0.04f, 0.07f, 1), ui::Sprite::Solid(), true);
     SubText(screen, "Loading Text", "Loading...", {0, 70}, {500, 70}, 48);
-    auto* spinner = MenuPlace(screen, "Spinner", {0, 170}, {70, 70});
-    MenuFill(spinner->gameObject(), kMenuOrange, ui::Sprite::Rounded(14));
+    auto* spinner = kit::Place(screen, "Spinner", {0, 170}, {70, 70});
+    kit::Fill(spinner->gameObject(), kMenuOrange, ui::Sprite::Rounded(14));
     auto* spin = spinner->gameObject()->AddComponent<KL_UI_Rotate_Object>();
     spin->RotationSpeed = 180;
     spin->ClockwiseRotation = true;
-    auto* bar = MenuPlace(screen, "Loading Bar", {0, -10}, {640, 28});
-    MenuFill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(14));
+    auto* bar = kit::Place(screen, "Loading Bar", {0, -10}, {640, 28});
+    kit::Fill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(14));
     auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
     fill->anchorMin = {0, 0};
     fill->anchorMax = {0, 1};
     fill->sizeDelta = {0, 0};
-    MenuFill(fill->gameObject(), kMenuOrange, ui::Sprite::Rounded(14));
+    kit::Fill(fill->gameObject(), kMenuOrange, ui::Sprite::Rounded(14));
     auto* slider = bar->gameObject()->AddComponent<ui::Slider>();
     slider->fillRect = fill;
     slider->interactable = false;
@@ -508,7 +480,7 @@ void BuildMenuScene() {
 
     // Behind everything: the drag surface that turns the showroom.
     auto* drag = FullScreen(canvasGo, "Showroom Drag");
-    MenuFill(drag, Color(0, 0, 0, 0), ui::Sprite::Solid(), true);
+    kit::Fill(drag, Color(0, 0, 0, 0), ui::Sprite::Solid(), true);
     drag->AddComponent<KL_UIMobileDrag>();
 
     h->carSelectionMenu = BuildCarSelection(canvasGo, *h, menu);

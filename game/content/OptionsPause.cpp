@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/content/UiKit.hpp"
 #include "game/menu/KL_UIOptionsHandler.hpp"
 #include "game/menu/KL_UIOptionsManager.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
@@ -27,25 +28,17 @@ const Color kGreen(0.667f, 1, 0, 1);
 
 ui::Text* Label(engine::GameObject* parent, const std::string& s, int size,
                 ui::RectTransform** rtOut = nullptr) {
-    auto* rt = ui::CreateUIObject("Text", parent);
-    rt->Stretch();
-    auto* t = rt->gameObject()->AddComponent<ui::Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->bold = true;
-    t->alignment = ui::Text::Anchor::MiddleCenter;
-    t->raycastTarget = false;
+    auto* rt = kit::Stretched(parent, "Text");
+    auto* t = kit::Label(rt->gameObject(), s, static_cast<float>(size), engine::Color::White(), true);
+    t->wrap = true;  // a long caption takes two lines rather than spilling out of its button
     if (rtOut) *rtOut = rt;
     return t;
 }
 
 ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
                        glm::vec2 pos, glm::vec2 size, Color color) {
-    auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-    auto* face = rt->gameObject()->AddComponent<ui::Image>();
-    face->sprite = ui::Sprite::Rounded(16);
-    face->color = color;
+    auto* rt = kit::Place(parent, name, pos, size);
+    kit::Fill(rt->gameObject(), color, ui::Sprite::Rounded(16), true);
     auto* b = rt->gameObject()->AddComponent<ui::Button>();
     Label(rt->gameObject(), caption, 34);
     return b;
@@ -53,30 +46,19 @@ ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, cons
 
 engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& name, glm::vec2 size,
                               const std::string& title) {
-    auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    auto* bg = rt->gameObject()->AddComponent<ui::Image>();
-    bg->sprite = ui::Sprite::Rounded(24);
-    bg->color = kPanel;
-    auto* head = ui::CreateUIObject("Title", rt->gameObject());
-    head->Set({0.5f, 1}, {0.5f, 1}, {0, -45}, {size.x, 70});
+    auto* rt = kit::Place(parent, name, {0, 0}, size);
+    kit::Fill(rt->gameObject(), kPanel, ui::Sprite::Rounded(24), true);
+    auto* head = kit::PlaceAt(rt->gameObject(), "Title", {0.5f, 1}, {0, -45}, {size.x, 70});
     Label(head->gameObject(), title, 46);
     return rt->gameObject();
 }
 
 ui::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, const std::string& caption,
                        glm::vec2 pos) {
-    auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, {160, 56});
-    auto* face = rt->gameObject()->AddComponent<ui::Image>();
-    face->sprite = ui::Sprite::Rounded(12);
-    face->color = kGrey;
-    auto* mark = ui::CreateUIObject("Checkmark", rt->gameObject());
-    mark->Stretch();
-    auto* markImg = mark->gameObject()->AddComponent<ui::Image>();
-    markImg->sprite = ui::Sprite::Rounded(12);
-    markImg->color = kBlue;
-    markImg->raycastTarget = false;
+    auto* rt = kit::Place(parent, name, pos, {160, 56});
+    kit::Fill(rt->gameObject(), kGrey, ui::Sprite::Rounded(12), true);
+    auto* markImg = kit::Fill(kit::Stretched(rt->gameObject(), "Checkmark")->gameObject(), kBlue,
+                              ui::Sprite::Rounded(12), false);
     auto* t = rt->gameObject()->AddComponent<ui::Toggle>();
     t->graphic = markImg;
     Label(rt->gameObject(), caption, 28);
@@ -85,25 +67,17 @@ ui::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, cons
 
 // A row's caption, left-aligned inside the panel's margin.
 void RowLabel(engine::GameObject* parent, const std::string& name, const std::string& caption, float y) {
-    auto* cap = ui::CreateUIObject(name, parent);
-    cap->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {-375, y}, {190, 50}, {0, 0.5f});
+    auto* cap = kit::PlaceAt(parent, name, {0.5f, 0.5f}, {-375, y}, {190, 50}, {0, 0.5f});
     Label(cap->gameObject(), caption, 26)->alignment = ui::Text::Anchor::MiddleLeft;
 }
 
 ui::Slider* MakeSlider(engine::GameObject* parent, const std::string& name, const std::string& caption,
                        float y, float lo, float hi) {
     RowLabel(parent, name + " Label", caption, y);
-    auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {95, y}, {440, 26});
-    auto* bg = rt->gameObject()->AddComponent<ui::Image>();
-    bg->sprite = ui::Sprite::Rounded(13);
-    bg->color = kGrey;
-    auto* fill = ui::CreateUIObject("Fill", rt->gameObject());
-    fill->Stretch();
-    auto* fillImg = fill->gameObject()->AddComponent<ui::Image>();
-    fillImg->sprite = ui::Sprite::Rounded(13);
-    fillImg->color = kOrange;
-    fillImg->raycastTarget = false;
+    auto* rt = kit::Place(parent, name, {95, y}, {440, 26});
+    kit::Fill(rt->gameObject(), kGrey, ui::Sprite::Rounded(13), true);
+    auto* fill = kit::Stretched(rt->gameObject(), "Fill");
+    kit::Fill(fill->gameObject(), kOrange, ui::Sprite::Rounded(13), false);
     auto* s = rt->gameObject()->AddComponent<ui::Slider>();
     s->minValue = lo;
     s->maxValue = hi;
@@ -166,22 +140,22 @@ engine::GameObject* BuildOptionsPanel(engine::GameObject* parent, glm::vec2 size
 class PauseButtonInRace : public engine::Component {
   public:
     void Awake() override {
-        spawned_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([this](KL_PlayerHandler*) { Show(true); });
-        won_ = KL_GamePlayHandler::OnPlayerWon.Subscribe(
+        spawned_ = KL_GamePlayHandler::OnPlayerSpawned.Listen([this](KL_PlayerHandler*) { Show(true); });
+        won_ = KL_GamePlayHandler::OnPlayerWon.Listen(
             [this](KL_PlayerHandler*, const std::array<int, 4>&) { Show(false); });
-        died_ = KL_GamePlayHandler::OnPlayerDied.Subscribe([this](KL_PlayerHandler*) { Show(false); });
+        died_ = KL_GamePlayHandler::OnPlayerDied.Listen([this](KL_PlayerHandler*) { Show(false); });
     }
     void OnDestroy() override {
-        KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(spawned_);
-        KL_GamePlayHandler::OnPlayerWon.Unsubscribe(won_);
-        KL_GamePlayHandler::OnPlayerDied.Unsubscribe(died_);
+        spawned_.Reset();
+        won_.Reset();
+        died_.Reset();
     }
 
   private:
     void Show(bool on) {
         if (gameObject()->activeSelf() != on) gameObject()->SetActive(on);
     }
-    engine::EventToken spawned_ = 0, won_ = 0, died_ = 0;
+    engine::Subscription spawned_, won_, died_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/player/KL_VehicleHooks.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race/RaceKeys.hpp"
 #include "platform/app/App.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/engine/Engine.hpp"
@@ -159,7 +160,7 @@ KL_GamePlayHandler* BuildRaceScene(const RaceSceneOptions& o) {
     BuildRaceHud(*gph, *canvas);
     BuildRaceControlsAndResults(*gph, *canvas);
     BuildPausePanel(*gph, *canvas);
-    AddRaceKeys(*controllerGo);
+    controllerGo->AddComponent<RaceKeys>();
     // The loading screen covers everything else on the canvas.
     gph->loadingScreen->transform().SetAsLastSibling();
     return gph;

@@ -9,9 +9,10 @@
 #include "game/effects/KL_DistantMeshLight.hpp"
 #include "game/effects/KL_EngineSmoke.hpp"
 #include "game/effects/KL_HDTunnelCalc.hpp"
+#include "game/effects/TunnelRow.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
-#include "game/traffic/KL_FixFloatingOrigin.hpp"
+#include "game/traffic/FinishLineFollowsShift.hpp"
 #include "game/traffic/KL_LightBox.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/Render.hpp"
@@ -130,41 +131,6 @@ void BuildTunnel(GameObject& root, bool twoWay) {
     }
 }
 
-// Keeps two tunnels where the road layout has them: the one of the repeat the camera is in and
-// the next. Positions count from the race's start, so they follow the world shift.
-class TunnelRow : public engine::Component {
-  public:
-    engine::Ref<GameObject> tunnels[2];
-    engine::Ref<KL_FixFloatingOrigin> worldShift;
-
-    void Start() override { worldShift = engine::FindObjectOfType<KL_FixFloatingOrigin>(true); }
-    void Update() override {
-        auto* cam = render::Camera::main();
-        if (!cam) return;
-        double shifted = 0;
-        if (auto* shift = worldShift.Get()) shifted = static_cast<double>(shift->shifts) * shift->zLimit;
-        const double raceZ = cam->transform().position().z + shifted;
-        const double k = std::floor(raceZ / kRoadLayoutLength);
-        for (int i = 0; i < 2; ++i)
-            if (auto* t = tunnels[i].Get()) {
-                double z = (k + i) * kRoadLayoutLength + kTunnelStart - shifted;
-                t->transform().SetPosition(Vector3(0, 0, static_cast<float>(z)));
-            }
-    }
-};
-
-// Once the race has placed its finish line (the tunnel's or the regular one), the world shift
-// carries that one.
-class FinishLineFollowsShift : public engine::Component {
-  public:
-    int ExecutionOrder() const override { return KL_GamePlayHandler::kExecutionOrder + 10; }
-    void Start() override {
-        auto* race = KL_GamePlayHandler::Instance();
-        auto* shift = engine::FindObjectOfType<KL_FixFloatingOrigin>(true);
-        if (race && shift && race->finishLine) shift->finishLine = race->finishLine;
-    }
-};
-
 // A finish line that fits a tunnel: a chequered banner under the ceiling and a chequered strip
 // on the road, with the same confetti as the regular line.
 GameObject* BuildTunnelFinishLine(bool twoWay) {
@@ -208,6 +174,8 @@ GameObject* BuildTunnelFinishLine(bool twoWay) {
 void AddRaceEffects(bool twoWay) {
     engine::ConstructionScope scope;
     auto* row = engine::CreateGameObject("Tunnels")->AddComponent<TunnelRow>();
+    row->layoutLength = kRoadLayoutLength;
+    row->tunnelStart = kTunnelStart;
     for (int i = 0; i < 2; ++i) {
         GameObject* tunnel = engine::CreateGameObject("Tunnel");
         BuildTunnel(*tunnel, twoWay);

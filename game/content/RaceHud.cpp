@@ -10,9 +10,11 @@
 
 #include "game/content/RaceInterface.hpp"
 #include "game/content/RaceScenes.hpp"
+#include "game/content/UiKit.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race_ui/DrawOnTop.hpp"
 #include "game/race_ui/KL_UICountDown.hpp"
 #include "game/race_ui/KL_UIDynamicScoreDisplayer.hpp"
 #include "game/race_ui/KL_UIFade.hpp"
@@ -49,42 +51,20 @@ const Color kWhite{1, 1, 1, 1};
 const Color kShadow{0, 0, 0, 0.55f};
 const Color kOutline{0, 0, 0, 0.85f};
 
-RectTransform* Rect(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                    Vector2 pivot = {0.5f, 0.5f}) {
-    auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set(anchor, anchor, pos, size, pivot);
-    return rt;
-}
-
-RectTransform* Stretched(const std::string& name, GameObject* parent) {
-    auto* rt = ui::CreateUIObject(name, parent);
-    rt->Stretch();
-    return rt;
-}
-
 ui::Image* Panel(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                  Vector2 pivot, Color color, float radius = 12) {
-    auto* img = Rect(name, parent, anchor, pos, size, pivot)->gameObject()->AddComponent<ui::Image>();
-    img->sprite = radius > 0 ? ui::Sprite::Rounded(radius) : ui::Sprite::Solid();
-    img->color = color;
-    img->raycastTarget = false;
-    return img;
+    return kit::Fill(kit::PlaceAt(parent, name, anchor, pos, size, pivot)->gameObject(), color,
+                     radius > 0 ? ui::Sprite::Rounded(radius) : ui::Sprite::Solid(), false);
 }
 
 ui::Text* Label(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                 const std::string& text, float fontSize, bool bold, Anchor align, Color color = kWhite,
                 Vector2 pivot = {0.5f, 0.5f}) {
-    auto* t = Rect(name, parent, anchor, pos, size, pivot)->gameObject()->AddComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = bold;
-    t->alignment = align;
-    t->color = color;
-    t->wrap = false;
+    auto* t = kit::Label(kit::PlaceAt(parent, name, anchor, pos, size, pivot)->gameObject(), text, fontSize,
+                         color, bold, align);
     t->outlineColor = kOutline;
     t->outlineWidth = fontSize >= 30 ? 2.0f : 1.2f;
     t->shadowColor = kShadow;
-    t->raycastTarget = false;
     return t;
 }
 
@@ -137,10 +117,10 @@ ui::Text* Popup(const std::string& name, GameObject* parent, float top, const st
 KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     constexpr float kRadius = 118;
     // Raised off the screen's edge, so the needle at rest still shows.
-    auto* dial = Rect("Speedometer", parent, kBottom, {0, 26}, {2 * kRadius, kRadius}, {0.5f, 0});
-    auto* hub = Rect("Dial Hub", dial->gameObject(), kBottom, {0, 0}, {0, 0});
+    auto* dial = kit::PlaceAt(parent, "Speedometer", kBottom, {0, 26}, {2 * kRadius, kRadius}, {0.5f, 0});
+    auto* hub = kit::PlaceAt(dial->gameObject(), "Dial Hub", kBottom, {0, 0}, {0, 0});
     auto half = [&](const std::string& name, float r, Color c) {
-        auto* img = Rect(name, hub->gameObject(), kCenter, {0, 0}, {2 * r, 2 * r})
+        auto* img = kit::PlaceAt(hub->gameObject(), name, kCenter, {0, 0}, {2 * r, 2 * r})
                         ->gameObject()
                         ->AddComponent<ui::Image>();
         img->sprite = ui::Sprite::Circle();
@@ -158,18 +138,18 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     half("Dial Inner", 58, Color(0.08f, 0.1f, 0.14f, 0.9f));
 
     constexpr int kMarks = 11;
-    auto* ticks = Rect("Dial Ticks", hub->gameObject(), kCenter, {0, 0}, {0, 0});
+    auto* ticks = kit::PlaceAt(hub->gameObject(), "Dial Ticks", kCenter, {0, 0}, {0, 0});
     for (int i = 0; i <= 2 * (kMarks - 1); ++i) {
         const bool major = i % 2 == 0;
         const float len = major ? 14.0f : 8.0f;
-        auto* tick = Rect("Tick " + std::to_string(i), ticks->gameObject(), kCenter, {0, 0},
-                          {major ? 3.0f : 2.0f, len}, {0.5f, -(kRadius - 8 - len) / len});
+        auto* tick = kit::PlaceAt(ticks->gameObject(), "Tick " + std::to_string(i), kCenter, {0, 0},
+                                  {major ? 3.0f : 2.0f, len}, {0.5f, -(kRadius - 8 - len) / len});
         tick->transform().SetLocalEulerAngles(engine::Vector3(0, 0, 90.0f - i * 9.0f));
         auto* img = tick->gameObject()->AddComponent<ui::Image>();
         img->color = major ? kWhite : Color(1, 1, 1, 0.5f);
         img->raycastTarget = false;
     }
-    auto* numbers = Rect("Dial Numbers", hub->gameObject(), kCenter, {0, 0}, {0, 0});
+    auto* numbers = kit::PlaceAt(hub->gameObject(), "Dial Numbers", kCenter, {0, 0}, {0, 0});
     for (int i = 0; i < kMarks; ++i) {
         // Where the needle points at this mark: turned from straight up, left to right. The numbers
         // ride outside the rim, where the needle never covers them.
@@ -182,7 +162,7 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     // The needle sits on the outer ring so the middle stays free for the number.
     constexpr float kNeedle = 50;
     auto* needleRt =
-        Rect("Dial Needle", hub->gameObject(), kCenter, {0, 0}, {6, kNeedle}, {0.5f, -64 / kNeedle});
+        kit::PlaceAt(hub->gameObject(), "Dial Needle", kCenter, {0, 0}, {6, kNeedle}, {0.5f, -64 / kNeedle});
     needleRt->transform().SetLocalEulerAngles(engine::Vector3(0, 0, 90));
     auto* needle = needleRt->gameObject()->AddComponent<ui::Image>();
     needle->sprite = ui::Sprite::Rounded(3);
@@ -209,7 +189,7 @@ void PlayClip(GameObject* owner, const char* name) {
 
 // 3, 2, 1, GO over the race controller's four seconds: each number pops in and fades.
 void CountDown(GameObject* parent) {
-    auto* rt = Rect("Count Down", parent, kCenter, {0, 90}, {480, 200});
+    auto* rt = kit::PlaceAt(parent, "Count Down", kCenter, {0, 90}, {480, 200});
     auto* go = rt->gameObject();
     auto* label =
         Label("Count Down Text", go, kCenter, {0, 0}, {480, 200}, "", 88, true, Anchor::MiddleCenter);
@@ -250,7 +230,7 @@ void CountDown(GameObject* parent) {
 
 // The near-miss popups: one template label above the car, copied into the ring at start.
 void NearMissPopups(GameObject* parent) {
-    auto* rt = Rect("Near Miss Popups", parent, kCenter, {0, 150}, {0, 0});
+    auto* rt = kit::PlaceAt(parent, "Near Miss Popups", kCenter, {0, 150}, {0, 0});
     auto* t = Label("Near Miss Text", rt->gameObject(), kCenter, {0, 0}, {260, 60}, "+0", 44, true,
                     Anchor::MiddleCenter, Color(0.45f, 1.0f, 0.55f, 1));
     t->outlineWidth = 2.5f;
@@ -278,21 +258,15 @@ void Highlight(GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size, Ve
     frame->outlineWidth = 4;
 }
 
-// Keeps the overlay over the race controls, which are built after the HUD.
-class DrawOnTop : public engine::Component {
-  public:
-    void OnEnable() override { transform().SetAsLastSibling(); }
-};
-
 GameObject* TutorialOverlay(GameObject* canvas) {
-    auto* root = Stretched("Tutorial", canvas)->gameObject();
+    auto* root = kit::Stretched(canvas, "Tutorial")->gameObject();
     auto* dim = root->AddComponent<ui::Image>();
     dim->color = Color(0, 0, 0, 0.3f);
     dim->raycastTarget = false;
     auto* group = root->AddComponent<ui::CanvasGroup>();
     group->blocksRaycasts = false;
     root->AddComponent<KL_UIFade>()->canvasGroup = group;
-    root->AddComponent<DrawOnTop>();
+    root->AddComponent<DrawOnTop>();  // over the race controls, built after the HUD
 
     auto* card = Panel("Tutorial Card", root, kCenter, {0, 110}, {660, 240}, {0.5f, 0.5f},
                        Color(0.03f, 0.05f, 0.1f, 0.88f), 20);
@@ -319,7 +293,7 @@ GameObject* TutorialOverlay(GameObject* canvas) {
     };
     std::vector<engine::Ref<GameObject>> pages;
     for (int i = 0; i < 5; ++i) {
-        auto* page = Stretched("Tutorial Page " + std::to_string(i + 1), cardGo)->gameObject();
+        auto* page = kit::Stretched(cardGo, "Tutorial Page " + std::to_string(i + 1))->gameObject();
         Label("Title", page, kTop, {0, -16}, {600, 40}, steps[i].title, 34, true, Anchor::MiddleCenter,
               kAccent, {0.5f, 1});
         auto* body = Label("Body", page, kTop, {0, -62}, {620, 70}, steps[i].body, 22, false,
@@ -378,8 +352,8 @@ GameObject* TutorialOverlay(GameObject* canvas) {
 }  // namespace
 
 void BuildRaceHud(KL_GamePlayHandler& gph, GameObject& canvas) {
-    auto* hudGo = Stretched("Gameplay Panel", &canvas)->gameObject();
-    auto* content = Stretched("HUD Content", hudGo)->gameObject();
+    auto* hudGo = kit::Stretched(&canvas, "Gameplay Panel")->gameObject();
+    auto* content = kit::Stretched(hudGo, "HUD Content")->gameObject();
     auto* group = content->AddComponent<ui::CanvasGroup>();
     group->blocksRaycasts = false;
     content->AddComponent<KL_UIFade>()->canvasGroup = group;
@@ -449,12 +423,13 @@ void BuildRaceHud(KL_GamePlayHandler& gph, GameObject& canvas) {
     handle->color = kWhite;
     handle->raycastTarget = false;
     progress->handleRect = handleRt;
-    auto* finish = Rect("Finish Marker", progress->gameObject(), {1, 0.5f}, {16, 0}, {22, 22}, {0.5f, 0.5f})
-                       ->gameObject();
+    auto* finish =
+        kit::PlaceAt(progress->gameObject(), "Finish Marker", {1, 0.5f}, {16, 0}, {22, 22}, {0.5f, 0.5f})
+            ->gameObject();
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col) {
-            auto* sq = Rect("Flag " + std::to_string(row * 2 + col), finish, {0, 0},
-                            {col * 11.0f, row * 11.0f}, {11, 11}, {0, 0})
+            auto* sq = kit::PlaceAt(finish, "Flag " + std::to_string(row * 2 + col), {0, 0},
+                                    {col * 11.0f, row * 11.0f}, {11, 11}, {0, 0})
                            ->gameObject()
                            ->AddComponent<ui::Image>();
             sq->color = (row + col) % 2 ? Color(0.05f, 0.05f, 0.05f, 1) : kWhite;

@@ -10,6 +10,4 @@ class GameObject;
 namespace content {
 void BuildRaceHud(KL_GamePlayHandler& gph, engine::GameObject& canvas);
 void BuildRaceControlsAndResults(KL_GamePlayHandler& gph, engine::GameObject& canvas);
-// Horn, camera and pause on the keyboard and gamepad.
-void AddRaceKeys(engine::GameObject& controller);
 }  // namespace content

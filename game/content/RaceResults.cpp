@@ -4,14 +4,17 @@
 #include <string>
 
 #include "game/content/RaceInterface.hpp"
+#include "game/content/UiKit.hpp"
 #include "game/menu/KL_UIButtonSlideAnimation.hpp"
 #include "game/menu/KL_UICountAnimation.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race_ui/ControlLight.hpp"
 #include "game/race_ui/KL_NitrosButtonHandler.hpp"
 #include "game/race_ui/KL_UIController_Type.hpp"
 #include "game/race_ui/KL_UIGameOverPanel.hpp"
 #include "game/race_ui/KL_UIHorn.hpp"
+#include "game/race_ui/RaceControlKeys.hpp"
 #include "game/race_ui/VehicleTouchControls.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
@@ -42,45 +45,27 @@ constexpr Color kRed{0.9f, 0.18f, 0.15f, 1};
 constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
 constexpr Color kPale{0.78f, 0.8f, 0.86f, 1};
 
-ui::RectTransform* Place(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
-                         Vector2 size) {
-    auto* rt = ui::CreateUIObject(name, parent);
-    rt->Set(anchor, anchor, pos, size);
-    return rt;
-}
-
+// The controls' and the results' faces take the pointer.
 ui::Image* Fill(ui::RectTransform* rt, Color c, ui::Sprite sprite = ui::Sprite::Rounded(14)) {
-    auto* img = rt->gameObject()->AddComponent<ui::Image>();
-    img->color = c;
-    img->sprite = sprite;
-    return img;
+    return kit::Fill(rt->gameObject(), c, sprite, true);
 }
 
 ui::Text* Label(ui::RectTransform* rt, const std::string& text, float size, Color c = Color::White(),
                 ui::Text::Anchor align = ui::Text::Anchor::MiddleCenter, bool bold = true) {
-    auto* t = rt->gameObject()->AddComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->bold = bold;
-    t->alignment = align;
-    t->wrap = false;
-    t->raycastTarget = false;
+    auto* t = kit::Label(rt->gameObject(), text, size, c, bold, align);
     t->outlineColor = Color(0, 0, 0, 0.8f);
     return t;
 }
 
 // A caption stretched over its parent.
 ui::Text* Caption(GameObject* parent, const std::string& text, float size, Color c = Color::White()) {
-    auto* rt = ui::CreateUIObject("Text", parent);
-    rt->Stretch();
-    return Label(rt, text, size, c);
+    return Label(kit::Stretched(parent, "Text"), text, size, c);
 }
 
 template <class F>
 ui::Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                        Color c, const std::string& text, float fontSize, F onClick) {
-    auto* rt = Place(parent, name, anchor, pos, size);
+    auto* rt = kit::PlaceAt(parent, name, anchor, pos, size);
     Fill(rt, c, ui::Sprite::Rounded(18));
     auto* b = rt->gameObject()->AddComponent<ui::Button>();
     b->onClick.Subscribe(onClick);
@@ -91,7 +76,7 @@ ui::Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anch
 template <class T>
 T* TouchButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                const std::string& text, ui::Sprite sprite = ui::Sprite::Rounded(22)) {
-    auto* rt = Place(parent, name, anchor, pos, size);
+    auto* rt = kit::PlaceAt(parent, name, anchor, pos, size);
     auto* img = Fill(rt, kControl, sprite);
     img->outlineColor = Color(1, 1, 1, 0.3f);
     img->outlineWidth = 2;
@@ -100,48 +85,19 @@ T* TouchButton(GameObject* parent, const std::string& name, Vector2 anchor, Vect
     return b;
 }
 
-// Lights a control while its finger, key or pad button holds it, so a keyboard player sees it work.
-class ControlLight : public engine::Component {
-  public:
-    engine::Ref<ui::Image> face;
-    std::function<bool()> held;
-    Color idle = kControl, lit = kControlLit;
-    void Update() override {
-        if (auto* f = face.Get()) f->color = held && held() ? lit : idle;
-    }
-};
-
 template <class B>
 void LightWhileHeld(B* button, std::function<bool()> alsoHeld, ui::Image* face = nullptr,
                     Color idle = kControl) {
     auto* light = button->gameObject()->template AddComponent<ControlLight>();
     light->face = face ? face : button->gameObject()->template GetComponent<ui::Image>();
     light->idle = idle;
+    light->lit = kControlLit;
     engine::Ref<B> ref = button;
     light->held = [ref, alsoHeld = std::move(alsoHeld)] {
         auto* b = ref.Get();
         return (b && b->pressing) || (alsoHeld && alsoHeld());
     };
 }
-
-// Keys for the on-screen controls: H holds the horn button, the nitro key taps the nitro button.
-class RaceControlKeys : public engine::Component {
-  public:
-    engine::Ref<KL_UIHorn> horn;
-    engine::Ref<VehicleTouchControls> controls;
-
-    void Update() override {
-        using input::Input;
-        if (auto* h = horn.Get()) {
-            if (Input::GetButtonDown("Horn")) h->isPressing = true;
-            if (Input::GetButtonUp("Horn")) h->isPressing = false;
-        }
-        // The key spends charges only while the race runs; the button is covered by the panels after it.
-        auto* gph = KL_GamePlayHandler::Instance();
-        if (auto* c = controls.Get(); c && gph && gph->gameStarted && Input::GetButtonDown("Nitro"))
-            c->SpendCharge();
-    }
-};
 
 void BuildControls(GameObject& canvas) {
     using vehicle::Vehicles;
@@ -166,7 +122,7 @@ void BuildControls(GameObject& canvas) {
     Caption(horn->gameObject(), "HORN", 18, Color(1, 1, 1, 0.75f));
 
     // Steering choice, beside the horn.
-    auto* choice = Place(go, "Steering Type", {0, 0}, {160, 256}, {284, 48});
+    auto* choice = kit::PlaceAt(go, "Steering Type", {0, 0}, {160, 256}, {284, 48});
     Fill(choice, Color(0, 0, 0, 0.35f), ui::Sprite::Rounded(16));
     struct Choice {
         const char* name;
@@ -177,7 +133,7 @@ void BuildControls(GameObject& canvas) {
     for (const Choice& c :
          {Choice{"KeypadButton", "BUTTONS", -72, KL_UIController_Type::ControllerType::keypad},
           Choice{"TiltButton", "TILT", 72, KL_UIController_Type::ControllerType::accelerometer}}) {
-        auto* rt = Place(choice->gameObject(), c.name, {0.5f, 0.5f}, {c.x * 0.95f, 0}, {128, 40});
+        auto* rt = kit::PlaceAt(choice->gameObject(), c.name, {0.5f, 0.5f}, {c.x * 0.95f, 0}, {128, 40});
         Fill(rt, Color(0.3f, 0.32f, 0.38f, 1), ui::Sprite::Rounded(12));
         auto* type = rt->gameObject()->AddComponent<KL_UIController_Type>();
         type->_controllerType = c.type;
@@ -200,12 +156,12 @@ void BuildControls(GameObject& canvas) {
     for (auto* t : controls->brakeButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 22;
     for (auto* t : controls->gasButton->gameObject()->GetComponentsInChildren<ui::Text>()) t->fontSize = 24;
 
-    auto* nitroRt = Place(go, "NitroButton", {1, 0}, {-70, 250}, {104, 104});
+    auto* nitroRt = kit::PlaceAt(go, "NitroButton", {1, 0}, {-70, 250}, {104, 104});
     GameObject* nitroGo = nitroRt->gameObject();
     // The glow while a burst runs, drawn under the button.
-    auto* effect = Place(nitroGo, "NOSEffect", {0.5f, 0.5f}, {0, 0}, {134, 134});
+    auto* effect = kit::PlaceAt(nitroGo, "NOSEffect", {0.5f, 0.5f}, {0, 0}, {134, 134});
     Fill(effect, Color(0.2f, 0.75f, 1, 0.45f), ui::Sprite::Circle());
-    auto* face = Place(nitroGo, "Face", {0.5f, 0.5f}, {0, 0}, {104, 104});
+    auto* face = kit::PlaceAt(nitroGo, "Face", {0.5f, 0.5f}, {0, 0}, {104, 104});
     const Color nitroIdle(0.1f, 0.35f, 0.8f, 0.5f);
     auto* faceImg = Fill(face, nitroIdle, ui::Sprite::Circle());
     faceImg->outlineColor = Color(0.6f, 0.9f, 1, 0.9f);
@@ -216,22 +172,23 @@ void BuildControls(GameObject& canvas) {
     auto* nitro = nitroGo->AddComponent<KL_NitrosButtonHandler>();
     nitro->IsInGamePlay = true;
     nitro->NOSEffect = effect->gameObject();
-    auto* badge = Place(nitroGo, "NitroCount", {0, 0}, {14, 14}, {44, 44});
+    auto* badge = kit::PlaceAt(nitroGo, "NitroCount", {0, 0}, {14, 14}, {44, 44});
     Fill(badge, kOrange, ui::Sprite::Circle())->raycastTarget = false;
     nitro->CurrentNitrosAmount =
-        Label(Place(badge->gameObject(), "Count", {0.5f, 0.5f}, {0, 0}, {44, 44}), "0", 24);
+        Label(kit::PlaceAt(badge->gameObject(), "Count", {0.5f, 0.5f}, {0, 0}, {44, 44}), "0", 24);
     // "+AD" shows while no charge is left: it asks for a video charge.
-    auto* ad = Place(nitroGo, "NitroAdButton", {1, 1}, {-10, -10}, {56, 34});
+    auto* ad = kit::PlaceAt(nitroGo, "NitroAdButton", {1, 1}, {-10, -10}, {56, 34});
     Fill(ad, kGreen, ui::Sprite::Rounded(10));
-    Label(Place(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20)->raycastTarget = false;
+    Label(kit::PlaceAt(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20)->raycastTarget =
+        false;
     ad->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe(
         [ref = engine::Ref<VehicleTouchControls>(controls)] {
             if (auto* c = ref.Get()) c->NOSClick();
         });
     nitro->WatchAdIcon = ad->gameObject();
-    auto* hand = Place(nitroGo, "Hand", {0.5f, 1}, {0, 50}, {150, 52});
+    auto* hand = kit::PlaceAt(nitroGo, "Hand", {0.5f, 1}, {0, 50}, {150, 52});
     Fill(hand, kGold, ui::Sprite::Rounded(14))->raycastTarget = false;
-    Label(Place(hand->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {150, 52}), "TAP NITRO!", 22,
+    Label(kit::PlaceAt(hand->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {150, 52}), "TAP NITRO!", 22,
           Color(0.1f, 0.08f, 0.02f, 1))
         ->outlineColor = Color::Clear();
     hand->gameObject()->SetActive(false);
@@ -244,7 +201,7 @@ void BuildControls(GameObject& canvas) {
     });
     controls->NOSButton = nitro;
 
-    auto* bar = Place(go, "NitroBar", {1, 0}, {-140, 250}, {16, 104});
+    auto* bar = kit::PlaceAt(go, "NitroBar", {1, 0}, {-140, 250}, {16, 104});
     Fill(bar, Color(0, 0, 0, 0.5f), ui::Sprite::Rounded(8))->raycastTarget = false;
     auto* fillRt = ui::CreateUIObject("Fill", bar->gameObject());
     fillRt->Stretch({3, 3}, {-3, -3});
@@ -282,18 +239,18 @@ struct Row {
 Row StatRow(GameObject* card, const std::string& name, const std::string& caption, float y, bool coins,
             KL_UIButtonSlideAnimation* after) {
     Row r;
-    auto* rowRt = Place(card, name, {0.5f, 1}, {0, y}, {680, 46});
+    auto* rowRt = kit::PlaceAt(card, name, {0.5f, 1}, {0, y}, {680, 46});
     Fill(rowRt, Color(1, 1, 1, 0.05f), ui::Sprite::Rounded(10))->raycastTarget = false;
-    auto* left = Place(rowRt->gameObject(), "Stat", {0, 0.5f}, {230, 0}, {440, 46});
-    Label(Place(left->gameObject(), "Caption", {0, 0.5f}, {110, 0}, {210, 46}), caption, 26, kPale,
+    auto* left = kit::PlaceAt(rowRt->gameObject(), "Stat", {0, 0.5f}, {230, 0}, {440, 46});
+    Label(kit::PlaceAt(left->gameObject(), "Caption", {0, 0.5f}, {110, 0}, {210, 46}), caption, 26, kPale,
           ui::Text::Anchor::MiddleLeft, false);
-    r.value = Label(Place(left->gameObject(), "Value", {1, 0.5f}, {-110, 0}, {200, 46}), "0", 28,
+    r.value = Label(kit::PlaceAt(left->gameObject(), "Value", {1, 0.5f}, {-110, 0}, {200, 46}), "0", 28,
                     Color::White(), ui::Text::Anchor::MiddleRight);
     r.slide = left->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
     r.slide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Left;
     r.slide->playWhenThisEnds = after;
     if (coins) {
-        auto* c = Place(rowRt->gameObject(), "Coins", {1, 0.5f}, {-90, 0}, {160, 46});
+        auto* c = kit::PlaceAt(rowRt->gameObject(), "Coins", {1, 0.5f}, {-90, 0}, {160, 46});
         r.coins = Label(c, "0", 30, kGold, ui::Text::Anchor::MiddleRight);
         c->gameObject()->AddComponent<KL_UICountAnimation>();
     }
@@ -315,26 +272,27 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     auto* lose = ui::CreateUIObject("Lose Content", go);
     lose->Stretch();
     Fill(lose, kDim, ui::Sprite::Solid());
-    auto* loseCard = Place(lose->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {660, 430});
+    auto* loseCard = kit::PlaceAt(lose->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {660, 430});
     Fill(loseCard, kPanel, ui::Sprite::Rounded(28))->outlineColor = Color(1, 1, 1, 0.15f);
     GameObject* lc = loseCard->gameObject();
-    auto* crash = Place(lc, "CrashIcon", {0.5f, 1}, {0, -70}, {84, 84});
+    auto* crash = kit::PlaceAt(lc, "CrashIcon", {0.5f, 1}, {0, -70}, {84, 84});
     Fill(crash, kRed, ui::Sprite::Circle());
     Caption(crash->gameObject(), "!", 56);
-    auto* time = Place(lc, "TimeIcon", {0.5f, 1}, {0, -70}, {84, 84});
+    auto* time = kit::PlaceAt(lc, "TimeIcon", {0.5f, 1}, {0, -70}, {84, 84});
     Fill(time, kBlue, ui::Sprite::Circle());
     Caption(time->gameObject(), "0:00", 26);
     time->gameObject()->SetActive(false);
     panel->crashIcon = crash->gameObject();
     panel->timeIcon = time->gameObject();
-    panel->LoseText = Label(Place(lc, "LoseText", {0.5f, 1}, {0, -160}, {620, 80}), "YOU CRASHED!", 64, kRed);
-    Label(Place(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going", 24,
-          kPale, ui::Text::Anchor::MiddleCenter, false);
+    panel->LoseText =
+        Label(kit::PlaceAt(lc, "LoseText", {0.5f, 1}, {0, -160}, {620, 80}), "YOU CRASHED!", 64, kRed);
+    Label(kit::PlaceAt(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going",
+          24, kPale, ui::Text::Anchor::MiddleCenter, false);
     auto* revive = MakeButton(lc, "ReviveButton", {0.5f, 0}, {0, 150}, {440, 84}, kGreen, "", 34, [gphRef] {
         if (auto* g = gphRef.Get()) g->PlayerRevive();
     });
-    Label(Place(revive->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {440, 50}), "REVIVE", 38);
-    Label(Place(revive->gameObject(), "Sub", {0.5f, 0.5f}, {0, -24}, {440, 26}), "watch a video", 20,
+    Label(kit::PlaceAt(revive->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {440, 50}), "REVIVE", 38);
+    Label(kit::PlaceAt(revive->gameObject(), "Sub", {0.5f, 0.5f}, {0, -24}, {440, 26}), "watch a video", 20,
           Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
     auto* again =
         MakeButton(lc, "RestartButton", {0.5f, 0}, {-112, 58}, {210, 70}, kOrange, "", 30, [panelRef] {
@@ -350,14 +308,14 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     auto* win = ui::CreateUIObject("Win Content", go);
     win->Stretch();
     Fill(win, kDim, ui::Sprite::Solid());
-    auto* winCard = Place(win->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {760, 640});
+    auto* winCard = kit::PlaceAt(win->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {760, 640});
     Fill(winCard, kPanel, ui::Sprite::Rounded(28))->outlineColor = Color(1, 1, 1, 0.15f);
     GameObject* wc = winCard->gameObject();
     panel->winOrLoseText =
-        Label(Place(wc, "Title", {0.5f, 1}, {0, -50}, {700, 70}), "RACE COMPLETE!", 56, kGold);
+        Label(kit::PlaceAt(wc, "Title", {0.5f, 1}, {0, -50}, {700, 70}), "RACE COMPLETE!", 56, kGold);
     auto* titleSlide = panel->winOrLoseText->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
     titleSlide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Top;
-    Label(Place(wc, "Coins Header", {1, 1}, {-130, -100}, {200, 30}), "COINS", 22, kPale);
+    Label(kit::PlaceAt(wc, "Coins Header", {1, 1}, {-130, -100}, {200, 30}), "COINS", 22, kPale);
 
     Row score = StatRow(wc, "Score Row", "Score", -138, false, titleSlide);
     Row dist = StatRow(wc, "Distance Row", "Distance (km)", -190, true, score.slide);
@@ -374,11 +332,11 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     panel->totalOppositeDirection = opp.value;
     panel->totalOppositeDirectionMoney = opp.coins;
 
-    auto* totalRt = Place(wc, "Total Row", {0.5f, 1}, {0, -408}, {680, 56});
+    auto* totalRt = kit::PlaceAt(wc, "Total Row", {0.5f, 1}, {0, -408}, {680, 56});
     Fill(totalRt, Color(1, 0.84f, 0.2f, 0.14f), ui::Sprite::Rounded(12))->raycastTarget = false;
-    Label(Place(totalRt->gameObject(), "Caption", {0, 0.5f}, {120, 0}, {220, 56}), "TOTAL", 32,
+    Label(kit::PlaceAt(totalRt->gameObject(), "Caption", {0, 0.5f}, {120, 0}, {220, 56}), "TOTAL", 32,
           Color::White(), ui::Text::Anchor::MiddleLeft);
-    auto* moneyRt = Place(totalRt->gameObject(), "TotalMoney", {1, 0.5f}, {-120, 0}, {220, 56});
+    auto* moneyRt = kit::PlaceAt(totalRt->gameObject(), "TotalMoney", {1, 0.5f}, {-120, 0}, {220, 56});
     panel->totalMoney = Label(moneyRt, "0", 40, kGold, ui::Text::Anchor::MiddleRight);
     panel->moneyAnim = moneyRt->gameObject()->AddComponent<KL_UICountAnimation>();
 
@@ -386,15 +344,15 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
         MakeButton(wc, "DoubleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, kGreen, "", 30, [panelRef] {
             if (auto* p = panelRef.Get()) p->ExtraReward(2);
         });
-    Label(Place(x2->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x2 COINS", 32);
-    Label(Place(x2->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
+    Label(kit::PlaceAt(x2->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x2 COINS", 32);
+    Label(kit::PlaceAt(x2->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
           Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
     auto* x3 = MakeButton(wc, "TripleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76},
                           Color(0.6f, 0.3f, 0.9f, 1), "", 30, [panelRef] {
                               if (auto* p = panelRef.Get()) p->ExtraReward(3);
                           });
-    Label(Place(x3->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x3 BONUS COINS", 30);
-    Label(Place(x3->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
+    Label(kit::PlaceAt(x3->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x3 BONUS COINS", 30);
+    Label(kit::PlaceAt(x3->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
           Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
     x3->gameObject()->SetActive(false);
     panel->rewardButton = x2->gameObject();

@@ -18,8 +18,8 @@ inline constexpr float kRoadSegmentLength = 120.0f;
 // Lane centres, left to right; in two-way races lanes 0 and 1 (x < 0) carry the oncoming traffic.
 inline constexpr float kLaneX[kLaneCount] = {-3.9f, -1.3f, 1.3f, 3.9f};
 // The eight traffic car templates, each "Traffic Vehicles/" + name.
-inline constexpr const char* kTrafficCarNames[] = {"Sedan", "Hatchback", "Taxi",  "Van",
-                                                   "Pickup", "Truck",    "Bus",   "SportsCar"};
+inline constexpr const char* kTrafficCarNames[] = {"Sedan",  "Hatchback", "Taxi", "Van",
+                                                   "Pickup", "Truck",     "Bus",  "SportsCar"};
 
 struct RoadWorldOptions {
     bool twoWay = false;

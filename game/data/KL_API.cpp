@@ -1,11 +1,11 @@
 #include "game/data/KL_API.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "game/data/KL_Consts.hpp"
 #include "game/data/KL_PlayerCars.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
 using prefs::PlayerPrefs;
@@ -16,12 +16,7 @@ constexpr int kStartingCurrency = 200;
 constexpr const char* kExtraTime = "extraTimeCount";
 
 // Sums of stored counters stay inside the int range instead of wrapping.
-int SaturatingAdd(int a, int b) {
-    int64_t s = static_cast<int64_t>(a) + static_cast<int64_t>(b);
-    if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(s);
-}
+using engine::mathf::SaturateToInt;
 
 // The stored-key prefix of catalogue car i; false for an index the catalogue lacks, so a stale
 // stored index reads as "not owned, nothing rented" and writes nothing.
@@ -42,15 +37,12 @@ int KL_API::GetCurrency() {
 }
 
 void KL_API::ConsumeCurrency(int consume) {
-    int64_t v = static_cast<int64_t>(GetCurrency()) - static_cast<int64_t>(consume);
-    if (v < std::numeric_limits<int>::min()) v = std::numeric_limits<int>::min();
-    if (v > std::numeric_limits<int>::max()) v = std::numeric_limits<int>::max();
-    PlayerPrefs::SetInt(kCurrency, static_cast<int>(v));
+    PlayerPrefs::SetInt(kCurrency, SaturateToInt(static_cast<double>(GetCurrency()) - consume));
     RaiseCoinsChanged();
 }
 
 void KL_API::AddCurrency(int add) {
-    PlayerPrefs::SetInt(kCurrency, SaturatingAdd(add, GetCurrency()));
+    PlayerPrefs::SetInt(kCurrency, SaturateToInt(static_cast<double>(add) + GetCurrency()));
     RaiseCoinsChanged();
 }
 
@@ -71,7 +63,8 @@ void KL_API::UnlockVehice(int index) {
 void KL_API::RentVehicle(int index, int drivesAmount) {
     std::string key;
     if (CarKey(index, "Rented", key))
-        PlayerPrefs::SetInt(key, SaturatingAdd(drivesAmount, PlayerPrefs::GetInt(key, 0)));
+        PlayerPrefs::SetInt(key,
+                            SaturateToInt(static_cast<double>(drivesAmount) + PlayerPrefs::GetInt(key, 0)));
 }
 
 bool KL_API::UseRentedVehicle(int index) {
@@ -89,7 +82,8 @@ int KL_API::GetAvailableRentsVehicle(int index) {
 
 void KL_API::WatchRvForVehicle(int index) {
     std::string key;
-    if (CarKey(index, "RVS", key)) PlayerPrefs::SetInt(key, SaturatingAdd(PlayerPrefs::GetInt(key, 0), 1));
+    if (CarKey(index, "RVS", key))
+        PlayerPrefs::SetInt(key, SaturateToInt(static_cast<double>(PlayerPrefs::GetInt(key, 0)) + 1));
 }
 
 int KL_API::GetWatchedRvsForVehicle(int index) {
@@ -121,7 +115,7 @@ std::array<int, 4> KL_API::GetHighScores() {
 }
 
 void KL_API::AddExtraTime() {
-    PlayerPrefs::SetInt(kExtraTime, SaturatingAdd(GetExtraTimeCount(), 1));
+    PlayerPrefs::SetInt(kExtraTime, SaturateToInt(static_cast<double>(GetExtraTimeCount()) + 1));
 }
 
 int KL_API::GetExtraTimeCount() {
@@ -135,7 +129,7 @@ bool KL_API::UseExtraTime() {
 }
 
 void KL_API::AddNOS(int count) {
-    PlayerPrefs::SetInt(KL_Consts::NITOROS_COUNT, SaturatingAdd(count, GetNOSCount()));
+    PlayerPrefs::SetInt(KL_Consts::NITOROS_COUNT, SaturateToInt(static_cast<double>(count) + GetNOSCount()));
 }
 
 int KL_API::GetNOSCount() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/traffic/KL_TrafficInfo.hpp"
+#include "game/data/KL_TrafficInfo.hpp"
 #include "platform/engine/Layers.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Reflect.hpp"

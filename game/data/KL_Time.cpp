@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/engine/Runtime.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
@@ -121,9 +122,7 @@ KL_Time::TimeSpan KL_Time::GetPassedTimeSince(int64_t ticks) const {
 int KL_Time::GetPassedNetoDays(int64_t initialDayTicks) const {
     // Both day numbers lie within about +-1.1e14, so the difference cannot overflow.
     int64_t days = DayOf(GetCurrentSystemTime()) - DayOf(initialDayTicks);
-    if (days > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (days < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(days);
+    return engine::mathf::SaturateToInt(static_cast<double>(days));
 }
 
 int KL_Time::GetPassedNetoDays(std::string_view timeName) const {

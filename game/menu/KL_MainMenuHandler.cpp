@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/ads/KL_AdHandler.hpp"
+#include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_Consts.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
@@ -27,7 +28,6 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle/Vehicles.hpp"
-
 
 using engine::GameObject;
 using Prefs = prefs::PlayerPrefs;
@@ -310,19 +310,13 @@ void KL_MainMenuHandler::WatchRvForCar() {
         auto* ads = KL_AdHandler::Instance();
         if (!ads) return;
         // The video counts toward the car it was asked for, even when the player has browsed on
-        // meanwhile; an answer after the menu is gone, or a second one, does nothing.
+        // meanwhile.
         const int32_t forCar = carIndex;
-        const int scene = engine::SceneManager::loadCount();
-        auto answered = std::make_shared<bool>(false);
-        ads->WatchReward(
-            [ref = engine::Ref<KL_MainMenuHandler>(this), forCar, scene, answered](bool isReward) {
-                if (*answered) return;
-                *answered = true;
-                auto* self = ref.Get();
-                if (!self || engine::SceneManager::loadCount() != scene || !isReward) return;
-                KL_API::WatchRvForVehicle(forCar);
-                self->SpawnCar();
-            });
+        ads->WatchReward(reward_answer::For(this, [forCar](KL_MainMenuHandler& self, bool isReward) {
+            if (!isReward) return;
+            KL_API::WatchRvForVehicle(forCar);
+            self.SpawnCar();
+        }));
         return;
     }
     engine::Log::Error("Watched enough Rvs");

@@ -9,7 +9,7 @@ void KL_UIGraphicsButton::Awake() {
     if (auto* img = gameObject()->GetComponent<ui::Image>()) defButtonColor = img->color;
     if (button) {
         engine::Ref<KL_UIGraphicsButton> self = this;
-        clickToken_ = button->onClick.Subscribe([self] {
+        clickSubscription_ = button->onClick.Listen([self] {
             if (self) self->OnClick();
         });
     }

@@ -20,5 +20,5 @@ class KL_UIGraphicsButton : public engine::Component {
     void Update() override;
 
   private:
-    engine::EventToken clickToken_ = 0;
+    engine::Subscription clickSubscription_;
 };

@@ -11,15 +11,14 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 }  // namespace
 
 void KL_UIOptionsHandler::OnEnable() {
-    pausedToken_ = KL_GamePlayHandler::OnPaused.Subscribe([this] { OnPaused(); });
-    resumedToken_ = KL_GamePlayHandler::OnResumed.Subscribe([this] { OnResumed(); });
+    pausedSubscription_ = KL_GamePlayHandler::OnPaused.Listen([this] { OnPaused(); });
+    resumedSubscription_ = KL_GamePlayHandler::OnResumed.Listen([this] { OnResumed(); });
     Show(restartButton, true);
 }
 
 void KL_UIOptionsHandler::OnDisable() {
-    KL_GamePlayHandler::OnPaused.Unsubscribe(pausedToken_);
-    KL_GamePlayHandler::OnResumed.Unsubscribe(resumedToken_);
-    pausedToken_ = resumedToken_ = 0;
+    pausedSubscription_.Reset();
+    resumedSubscription_.Reset();
 }
 
 void KL_UIOptionsHandler::OnPaused() {

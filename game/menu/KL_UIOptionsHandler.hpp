@@ -23,6 +23,6 @@ class KL_UIOptionsHandler : public engine::Component {
     void OnDisable() override;
 
   private:
-    engine::EventToken pausedToken_ = 0;
-    engine::EventToken resumedToken_ = 0;
+    engine::Subscription pausedSubscription_;
+    engine::Subscription resumedSubscription_;
 };

@@ -183,15 +183,15 @@ KL_QualitySettingsApplier* KL_QualitySettingsApplier::Instance() {
 }
 
 void KL_QualitySettingsApplier::OnEnable() {
-    token_ = KL_UIOptionsManager::OnOptionsChanged.Subscribe([this] { OptionsManager_OnOptionsChanged(); });
-    hooksToken_ =
-        KL_UIOptionsManager::OnOptionsChanged.Subscribe([] { KL_VehicleHooks::OnOptionsChanged(); });
+    optionsSubscription_ =
+        KL_UIOptionsManager::OnOptionsChanged.Listen([this] { OptionsManager_OnOptionsChanged(); });
+    hooksSubscription_ =
+        KL_UIOptionsManager::OnOptionsChanged.Listen([] { KL_VehicleHooks::OnOptionsChanged(); });
 }
 
 void KL_QualitySettingsApplier::OnDisable() {
-    KL_UIOptionsManager::OnOptionsChanged.Unsubscribe(token_);
-    KL_UIOptionsManager::OnOptionsChanged.Unsubscribe(hooksToken_);
-    token_ = hooksToken_ = 0;
+    optionsSubscription_.Reset();
+    hooksSubscription_.Reset();
 }
 
 void KL_QualitySettingsApplier::Check() {

@@ -48,6 +48,6 @@ class KL_QualitySettingsApplier : public engine::Component {
     void OnDisable() override;
 
   private:
-    engine::EventToken token_ = 0;
-    engine::EventToken hooksToken_ = 0;
+    engine::Subscription optionsSubscription_;
+    engine::Subscription hooksSubscription_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/ads/KL_AdHandler.hpp"
+#include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_PlayerCars.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
@@ -85,24 +86,18 @@ void KL_UICarRental::Update() {
 void KL_UICarRental::Claim() {
     if (chosenCarIdx >= 0) {
         if (auto* ads = KL_AdHandler::Instance()) {
-            // The answer may come after the panel has closed (it acts on the last opening's car),
-            // but never after the menu is gone, and one video rents once.
-            const int scene = engine::SceneManager::loadCount();
-            auto answered = std::make_shared<bool>(false);
-            ads->WatchReward([ref = engine::Ref<KL_UICarRental>(this), scene, answered](bool isReward) {
-                if (!isReward || *answered) return;
-                auto* self = ref.Get();
-                if (!self || engine::SceneManager::loadCount() != scene) return;
+            // The answer may come after the panel has closed: it acts on the last opening's car.
+            ads->WatchReward(reward_answer::For(this, [](KL_UICarRental& self, bool isReward) {
+                if (!isReward) return;
                 auto* menu = KL_MainMenuHandler::Instance();
                 if (!menu) return;
-                const int p = self->chosenCarIdx;
-                if (p < 0 || p >= static_cast<int>(self->carIndecies.size())) return;
-                *answered = true;
-                const int index = self->carIndecies[p];
+                const int p = self.chosenCarIdx;
+                if (p < 0 || p >= static_cast<int>(self.carIndecies.size())) return;
+                const int index = self.carIndecies[p];
                 KL_API::RentVehicle(index, 3);
                 menu->SetCurrentCarIndex(index);
                 menu->EnableMenu(menu->carSelectionMenu.Get());
-            });
+            }));
         }
     }
     CloseToCarSelection();

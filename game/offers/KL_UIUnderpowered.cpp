@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/ads/KL_AdHandler.hpp"
+#include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_Consts.hpp"
 #include "game/data/KL_PlayerCars.hpp"
@@ -14,20 +16,15 @@ using prefs::PlayerPrefs;
 namespace {
 const std::string kSelectedCar(KL_Consts::SELECTED_CAR);
 
-// A video's answer counts only while this panel and its menu visit are still there; a late
-// answer after the menu scene has gone starts nothing.
-KL_AdHandler::RewardResult MakeResult(KL_UIUnderpowered* panel, bool (*grant)(KL_MainMenuHandler&)) {
-    const int scene = engine::SceneManager::loadCount();
-    return [ref = engine::Ref<KL_UIUnderpowered>(panel), scene, grant](bool isReward) {
-        if (!isReward || !ref || engine::SceneManager::loadCount() != scene) return;
+// Each offer grants its reward and starts the race.
+void Watch(KL_UIUnderpowered* panel, bool (*grant)(KL_MainMenuHandler&)) {
+    auto* ads = KL_AdHandler::Instance();
+    if (!ads) return;
+    ads->WatchReward(reward_answer::For(panel, [grant](KL_UIUnderpowered&, bool isReward) {
+        if (!isReward) return;
         auto* menu = KL_MainMenuHandler::Instance();
-        if (!menu) return;
-        if (grant(*menu)) menu->StartRace(false);
-    };
-}
-
-void Watch(const KL_AdHandler::RewardResult& result) {
-    if (auto* ads = KL_AdHandler::Instance()) ads->WatchReward(result);
+        if (menu && grant(*menu)) menu->StartRace(false);
+    }));
 }
 
 bool GrantExtraTime(KL_MainMenuHandler&) {
@@ -64,16 +61,13 @@ bool GrantRent(KL_MainMenuHandler& menu) {
 }  // namespace
 
 void KL_UIUnderpowered::ExtraTime() {
-    if (!extraTimeResult_) extraTimeResult_ = MakeResult(this, GrantExtraTime);
-    Watch(extraTimeResult_);
+    Watch(this, GrantExtraTime);
 }
 
 void KL_UIUnderpowered::AddNOS() {
-    if (!nosResult_) nosResult_ = MakeResult(this, GrantNos);
-    Watch(nosResult_);
+    Watch(this, GrantNos);
 }
 
 void KL_UIUnderpowered::RentCar() {
-    if (!rentResult_) rentResult_ = MakeResult(this, GrantRent);
-    Watch(rentResult_);
+    Watch(this, GrantRent);
 }

@@ -27,8 +27,8 @@ void KL_Bomb::Awake() {
     const KL_KorvelProperties* props = KL_KorvelProperties::Instance();
     audio::AudioClipPtr clip;
     if (props && !props->bombTimerAudioClip.empty()) clip = audio::Clips::Get(props->bombTimerAudioClip);
-    bombTimerAudioSource = KL_CreateAudioSource::NewAudioSource(gameObject(), "Bomb Timer AudioSource", 0, 0, 0.25f,
-                                                                clip, false, false, false);
+    bombTimerAudioSource = KL_CreateAudioSource::NewAudioSource(gameObject(), "Bomb Timer AudioSource", 0, 0,
+                                                                0.25f, clip, false, false, false);
     bombLight = GetComponentInChildren<render::Light>();
     if (auto* l = bombLight.Get()) {
         l->SetEnabled(true);

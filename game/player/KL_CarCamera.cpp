@@ -18,7 +18,9 @@ using engine::mathf::Clamp01;
 
 namespace {
 
-bool SameSpot(const Vector3& a, const Vector3& b) { return engine::SqrMagnitude(a - b) < 1e-10f; }
+bool SameSpot(const Vector3& a, const Vector3& b) {
+    return engine::SqrMagnitude(a - b) < 1e-10f;
+}
 
 bool AllInfinite(const Vector3& v, float sign) {
     const float inf = sign * INFINITY;
@@ -33,17 +35,17 @@ bool TiltCamera() {
 }  // namespace
 
 void KL_CarCamera::OnEnable() {
-    spawnedToken_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([this](KL_PlayerHandler* p) { OnPlayerSpawned(p); });
-    finishToken_ =
-        KL_GamePlayHandler::OnPlayerPassedFinishLine.Subscribe([this](KL_PlayerHandler* p) { OnPlayerCrashed(p); });
-    cameraChangeToken_ = vehicle::Vehicles::OnCameraChange.Subscribe([this] { OnChangeCameraInput(); });
+    spawnedSubscription_ =
+        KL_GamePlayHandler::OnPlayerSpawned.Listen([this](KL_PlayerHandler* p) { OnPlayerSpawned(p); });
+    finishSubscription_ = KL_GamePlayHandler::OnPlayerPassedFinishLine.Listen(
+        [this](KL_PlayerHandler* p) { OnPlayerCrashed(p); });
+    cameraChangeSubscription_ = vehicle::Vehicles::OnCameraChange.Listen([this] { OnChangeCameraInput(); });
 }
 
 void KL_CarCamera::OnDisable() {
-    KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(spawnedToken_);
-    KL_GamePlayHandler::OnPlayerPassedFinishLine.Unsubscribe(finishToken_);
-    vehicle::Vehicles::OnCameraChange.Unsubscribe(cameraChangeToken_);
-    spawnedToken_ = finishToken_ = cameraChangeToken_ = 0;
+    spawnedSubscription_.Reset();
+    finishSubscription_.Reset();
+    cameraChangeSubscription_.Reset();
 }
 
 void KL_CarCamera::Start() {
@@ -57,13 +59,17 @@ void KL_CarCamera::ChangeCamera() {
     if (++cameraSwitchCount >= 3) cameraSwitchCount = 0;
 }
 
-void KL_CarCamera::OnChangeCameraInput() { ChangeCamera(); }
+void KL_CarCamera::OnChangeCameraInput() {
+    ChangeCamera();
+}
 
 void KL_CarCamera::shake() {
     if (auto* s = cameraShake.Get()) s->shake();
 }
 
-void KL_CarCamera::OnPlayerCrashed(KL_PlayerHandler*) { gameover = true; }
+void KL_CarCamera::OnPlayerCrashed(KL_PlayerHandler*) {
+    gameover = true;
+}
 
 void KL_CarCamera::OnPlayerSpawned(KL_PlayerHandler* player) {
     if (!player) return;
@@ -130,7 +136,8 @@ void KL_CarCamera::LateUpdate() {
                     break;
             }
         }
-        if (cameraSwitchCount >= 0 && cameraSwitchCount <= 2) cameraMode = static_cast<CameraMode>(cameraSwitchCount);
+        if (cameraSwitchCount >= 0 && cameraSwitchCount <= 2)
+            cameraMode = static_cast<CameraMode>(cameraSwitchCount);
     }
     pastFollowerPosition = transform().position();
     pastTargetPosition = targetPosition;
@@ -147,7 +154,8 @@ void KL_CarCamera::FlyBy() {
 
     if (d > 30) {
         float ahead = 20;
-        if (auto* rb = playerRigid.Get(); rb && car.InverseTransformDirection(rb->velocity()).z < 0) ahead = -20;
+        if (auto* rb = playerRigid.Get(); rb && car.InverseTransformDirection(rb->velocity()).z < 0)
+            ahead = -20;
         const float r = engine::Random::Range(-2.0f, 2.0f);
         transform().SetPosition(carPos + Vector3(0, 0, ahead) + Vector3(0, 2, 0) + Vector3(r, 0, 0));
     }
@@ -198,16 +206,18 @@ void KL_CarCamera::FPS() {
     targetFieldOfView = fpsFOV;
 }
 
-Vector3 KL_CarCamera::SmoothApproach(const Vector3& pastPosition, const Vector3& pastTarget, const Vector3& target,
-                                     float delta) const {
+Vector3 KL_CarCamera::SmoothApproach(const Vector3& pastPosition, const Vector3& pastTarget,
+                                     const Vector3& target, float delta) const {
     const Vector3 current = transform().position();
     if (engine::Time::timeScale() == 0 || delta == 0 || !std::isfinite(delta)) return current;
-    if (SameSpot(pastPosition, Vector3(0)) || SameSpot(pastTarget, Vector3(0)) || SameSpot(target, Vector3(0)))
+    if (SameSpot(pastPosition, Vector3(0)) || SameSpot(pastTarget, Vector3(0)) ||
+        SameSpot(target, Vector3(0)))
         return current;
     const float t = engine::Time::deltaTime() * delta + 0.00001f;
     const Vector3 v = (target - pastTarget) / t;
     const Vector3 result = target - v + (pastPosition - pastTarget + v) * std::exp(-t);
-    if (SameSpot(result, Vector3(0)) || AllInfinite(result, 1) || AllInfinite(result, -1) || !engine::IsFinite(result))
+    if (SameSpot(result, Vector3(0)) || AllInfinite(result, 1) || AllInfinite(result, -1) ||
+        !engine::IsFinite(result))
         return current;
     return result;
 }

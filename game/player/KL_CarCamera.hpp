@@ -61,7 +61,8 @@ class KL_CarCamera : public engine::Component {
     void LateUpdate() override;
 
     // Exposed for tests: the top view's glide toward its target in the scene's first seconds.
-    engine::Vector3 SmoothApproach(const engine::Vector3& pastPosition, const engine::Vector3& pastTargetPosition,
+    engine::Vector3 SmoothApproach(const engine::Vector3& pastPosition,
+                                   const engine::Vector3& pastTargetPosition,
                                    const engine::Vector3& targetPosition, float delta) const;
 
   private:
@@ -70,7 +71,7 @@ class KL_CarCamera : public engine::Component {
     void FPS();
     void FlyBy();
 
-    engine::EventToken spawnedToken_ = 0;
-    engine::EventToken finishToken_ = 0;
-    engine::EventToken cameraChangeToken_ = 0;
+    engine::Subscription spawnedSubscription_;
+    engine::Subscription finishSubscription_;
+    engine::Subscription cameraChangeSubscription_;
 };

@@ -1,7 +1,6 @@
 #include "game/player/KL_PlayerHandler.hpp"
 
 #include <cmath>
-#include <limits>
 
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
@@ -10,10 +9,12 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/Clips.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
 using engine::Vector3;
+using engine::mathf::SaturateToInt;
 
 namespace {
 
@@ -22,17 +23,6 @@ const KL_KorvelProperties& Props() {
     static const KL_KorvelProperties defaults;
     const KL_KorvelProperties* p = KL_KorvelProperties::Instance();
     return p ? *p : defaults;
-}
-
-// floor(v), kept inside int32 (NaN pays nothing).
-int FloorToInt(float v) {
-    if (!(v == v)) return 0;
-    double f = std::floor(static_cast<double>(v));
-    if (f >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (f <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int>(f);
 }
 
 }  // namespace
@@ -187,10 +177,10 @@ void KL_PlayerHandler::CheckStatus() {
 
 std::array<int, 4> KL_PlayerHandler::Rewards() const {
     const auto& props = Props();
-    return {FloorToInt(distance * props._totalDistanceMoneyMP),
-            FloorToInt(static_cast<float>(nearMisses) * props._totalNearMissMoneyMP),
-            FloorToInt(highSpeedTotal * props._totalOverspeedMoneyMP),
-            FloorToInt(opposideDirectionTotal * props._totalOppositeDirectionMP)};
+    return {SaturateToInt(std::floor(distance * props._totalDistanceMoneyMP)),
+            SaturateToInt(std::floor(static_cast<float>(nearMisses) * props._totalNearMissMoneyMP)),
+            SaturateToInt(std::floor(highSpeedTotal * props._totalOverspeedMoneyMP)),
+            SaturateToInt(std::floor(opposideDirectionTotal * props._totalOppositeDirectionMP))};
 }
 
 namespace {

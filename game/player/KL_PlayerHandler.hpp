@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "game/race_ui/KL_UIDynamicScoreDisplayer.hpp"
+#include "game/player/KL_NearMissSide.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace vehicle {
@@ -19,9 +19,6 @@ class Rigidbody;
 namespace audio {
 class AudioSource;
 }
-
-// Where a near-miss popup appears: the HUD popup class's Side.
-using KL_NearMissSide = KL_UIDynamicScoreDisplayer::Side;
 
 class KL_PlayerHandler : public engine::Component {
   public:

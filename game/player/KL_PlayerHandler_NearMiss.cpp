@@ -25,7 +25,8 @@ const KL_KorvelProperties& Props() {
 // The name of the traffic car a ray sees, or empty when it sees none (a trigger counts as none).
 std::string SeenCar(const Vector3& origin, const Vector3& dir, float length, engine::LayerMask mask) {
     physics::RaycastHit hit;
-    if (!physics::Physics::Raycast(origin, dir, length, mask, &hit, physics::QueryTriggers::Collide)) return {};
+    if (!physics::Physics::Raycast(origin, dir, length, mask, &hit, physics::QueryTriggers::Collide))
+        return {};
     if (hit.isTrigger || !hit.collider) return {};
     engine::Transform* t = hit.transform();
     return t ? t->gameObject()->name : std::string();

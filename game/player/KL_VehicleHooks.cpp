@@ -8,6 +8,7 @@
 #include "platform/audio/AudioMixerGroup.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/vehicle/CarController.hpp"
+#include "platform/vehicle/GameHooks.hpp"
 #include "platform/vehicle/VehicleAudio.hpp"
 
 namespace {
@@ -20,10 +21,9 @@ audio::AudioSource* MakeSource(const vehicle::AudioSourceRequest& r) {
     audio::AudioClipPtr clip = r.clip ? r.clip->weak_from_this().lock() : nullptr;
     std::string mixer = r.mixer ? std::string(r.mixer->name()) : std::string();
     // The package's sounds are made quieter by the stored volume once, when they are made.
-    audio::AudioSource* s =
-        KL_CreateAudioSource::NewAudioSource(mixer, r.owner, r.name, r.minDistance, r.maxDistance,
-                                             r.volume * KL_API::GetSoundVolume(), clip, r.loop, r.playNow,
-                                             r.destroyAfterFinished);
+    audio::AudioSource* s = KL_CreateAudioSource::NewAudioSource(
+        mixer, r.owner, r.name, r.minDistance, r.maxDistance, r.volume * KL_API::GetSoundVolume(), clip,
+        r.loop, r.playNow, r.destroyAfterFinished);
     if (s && r.hasLocalPosition) s->transform().SetLocalPosition(r.localPosition);
     return s;
 }
@@ -38,28 +38,23 @@ float KL_VehicleHooks::SteerTowardHeading(const vehicle::CarController& car, flo
 }
 
 void KL_VehicleHooks::Install() {
-    vehicle::VehicleAudio::factory = MakeSource;
-    vehicle::CarController::soundsCreatedHook = [](vehicle::CarController& car) {
-        car.gameSound = KL_API::GetSoundVolume();
-    };
-    vehicle::CarController::engineVolumeHook = [](vehicle::CarController& car) { return car.gameSound; };
-    vehicle::CarController::steerHook = [](vehicle::CarController& car, float s) {
+    vehicle::GameHooks hooks;
+    hooks.makeAudioSource = MakeSource;
+    hooks.steer = [](vehicle::CarController& car, float s) {
         // Only the player's own input steers toward a heading; outside drivers steer the wheels.
         if (!car.canControl || car.externalController) return s;
         return SteerTowardHeading(car, s);
     };
-    vehicle::CarController::collisionHook = [](vehicle::CarController&, const engine::Collision& c) {
+    hooks.collision = [](vehicle::CarController&, const engine::Collision& c) {
         if (c.layer == kNoShakeLayer) return;
         if (KL_CarCamera* cam = KL_CarCamera::Instance()) cam->shake();
     };
+    hooks.soundVolume = [] { return KL_API::GetSoundVolume(); };
+    vehicle::GameHooks::installed = std::move(hooks);
 }
 
 void KL_VehicleHooks::Uninstall() {
-    vehicle::VehicleAudio::factory = nullptr;
-    vehicle::CarController::soundsCreatedHook = nullptr;
-    vehicle::CarController::engineVolumeHook = nullptr;
-    vehicle::CarController::steerHook = nullptr;
-    vehicle::CarController::collisionHook = nullptr;
+    vehicle::GameHooks::installed = {};
 }
 
 void KL_VehicleHooks::OnOptionsChanged() {

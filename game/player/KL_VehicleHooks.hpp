@@ -10,7 +10,7 @@ class KL_VehicleHooks {
   public:
     KL_VehicleHooks() = delete;
 
-    // Installs the package's audio factory and its steering, collision and engine-volume hooks.
+    // Installs the game's hooks in the car package: its sounds, steering, knocks and engine volume.
     static void Install();
     static void Uninstall();
     // Every car reads the stored sound volume again (the options' change event calls this).

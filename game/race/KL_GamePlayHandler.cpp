@@ -1,9 +1,9 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 
 #include <cmath>
-#include <limits>
 
 #include "game/ads/KL_AdHandler.hpp"
+#include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_Consts.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
@@ -12,25 +12,18 @@
 #include "game/data/KL_Time.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/player/PlayerCarLink.hpp"
+#include "game/race_ui/KL_UIGameOverPanel.hpp"
 #include "game/race_ui/KL_UITut.hpp"
+#include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/Clips.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/ui/Slider.hpp"
-// The traffic pool and the results panel come with their own work; until then there is nothing
-// to clear or hide at a revive.
-#if __has_include("game/traffic/KL_TrafficPooling.hpp")
-#include "game/traffic/KL_TrafficPooling.hpp"
-#define KL_HAS_TRAFFIC_POOL 1
-#endif
-#if __has_include("game/race_ui/KL_UIGameOverPanel.hpp")
-#include "game/race_ui/KL_UIGameOverPanel.hpp"
-#define KL_HAS_GAME_OVER_PANEL 1
-#endif
 
 using prefs::PlayerPrefs;
 
@@ -45,14 +38,6 @@ float StoredVolume(std::string_view key, float fallback) {
 
 audio::AudioClipPtr ClipNamed(const std::string& name) {
     return name.empty() ? nullptr : audio::Clips::Get(name);
-}
-
-// The score as the stored integer: truncated toward zero, inside int32, NaN as 0.
-int32_t ScoreToInt(float score) {
-    if (std::isnan(score)) return 0;
-    constexpr double kMax = std::numeric_limits<int32_t>::max();
-    constexpr double kMin = std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(std::trunc(std::clamp(static_cast<double>(score), kMin, kMax)));
 }
 
 }  // namespace
@@ -104,8 +89,8 @@ void KL_GamePlayHandler::Start() {
     SpawnCar();
     if (gameplayTutorial && isTutorial) {
         gameplayTutorial->SetActive(true);
-        tutorialToken_ =
-            KL_UITut::onTutorialFinished.Subscribe([ref = engine::Ref<KL_GamePlayHandler>(this)] {
+        tutorialSubscription_ =
+            KL_UITut::onTutorialFinished.Listen([ref = engine::Ref<KL_GamePlayHandler>(this)] {
                 if (auto* self = ref.Get()) self->StartRaceAfterTutorial();
             });
     } else {
@@ -114,14 +99,12 @@ void KL_GamePlayHandler::Start() {
 }
 
 void KL_GamePlayHandler::OnDestroy() {
-    if (tutorialToken_) KL_UITut::onTutorialFinished.Unsubscribe(tutorialToken_);
-    tutorialToken_ = 0;
+    tutorialSubscription_.Reset();
 }
 
 void KL_GamePlayHandler::StartRaceAfterTutorial() {
     StartCoroutine(StartRaceDelayed());
-    KL_UITut::onTutorialFinished.Unsubscribe(tutorialToken_);
-    tutorialToken_ = 0;
+    tutorialSubscription_.Reset();
 }
 
 void KL_GamePlayHandler::SpawnCar() {
@@ -261,7 +244,7 @@ void KL_GamePlayHandler::FinishRace() {
     auto* p = player.Get();
     if (!p) return;
     // Every win replaces the stored score, a lower one too.
-    PlayerPrefs::SetInt(key, ScoreToInt(p->score));
+    PlayerPrefs::SetInt(key, engine::mathf::SaturateToInt(p->score));
 }
 
 void KL_GamePlayHandler::PlayerLose(KL_PlayerHandler* p) {
@@ -286,30 +269,19 @@ void KL_GamePlayHandler::PlayerRevive() {
     // answers, so the latch holds only while a video plays: the button works again after it.
     if (!ads || (reviveAsked_ && services::AdMediation::IsShowingVideo())) return;
     reviveAsked_ = true;
-    // The answer may come after the scene is gone, or more than once: it counts once, and only
-    // while this controller lives and its car has ended its race.
-    const int scene = engine::SceneManager::loadCount();
-    auto answered = std::make_shared<bool>(false);
-    ads->WatchReward([ref = engine::Ref<KL_GamePlayHandler>(this), scene, answered](bool isReward) {
-        if (*answered) return;
-        *answered = true;
-        auto* self = ref.Get();
-        if (!self || engine::SceneManager::loadCount() != scene) return;
-        self->reviveAsked_ = false;
+    // A revive only for a car that has ended its race.
+    ads->WatchReward(reward_answer::For(this, [](KL_GamePlayHandler& self, bool isReward) {
+        self.reviveAsked_ = false;
         if (!isReward) return;
-        auto* p = self->player.Get();
+        auto* p = self.player.Get();
         if (!p || !p->crashed) return;
-#ifdef KL_HAS_GAME_OVER_PANEL
         if (auto* panel = engine::FindObjectOfType<KL_UIGameOverPanel>())
             if (panel->loseContent) panel->loseContent->SetActive(false);
-#endif
         p->Revive();
-#ifdef KL_HAS_TRAFFIC_POOL
         if (auto* pool = KL_TrafficPooling::Instance()) pool->ClearAllCars();
-#endif
-        self->gameStarted = true;
+        self.gameStarted = true;
         OnPlayerSpawned.Raise(p);
-    });
+    }));
 }
 
 void KL_GamePlayHandler::MainMenu() {

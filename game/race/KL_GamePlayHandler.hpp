@@ -98,6 +98,6 @@ class KL_GamePlayHandler : public engine::Component {
 
   private:
     static inline engine::Ref<KL_GamePlayHandler> instance;
-    engine::EventToken tutorialToken_ = 0;
+    engine::Subscription tutorialSubscription_;
     bool reviveAsked_ = false;  // a revive video is on screen; its answer counts once
 };

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/traffic/KL_TrafficInfo.hpp"
+#include "game/data/KL_TrafficInfo.hpp"
 #include "platform/engine/Reflect.hpp"
 
 // Race mode of a level, stored as its number; the race controller knows it as KL_GamePlayHandler::Mode.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ads/KL_AdHandler.hpp"
+#include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
@@ -14,14 +15,13 @@ void KL_NitrosButtonHandler::Start() {
 }
 
 void KL_NitrosButtonHandler::OnEnable() {
-    if (!IsInGamePlay || raceStartedToken_) return;
-    raceStartedToken_ = KL_GamePlayHandler::OnRaceStarted.Subscribe([this] { OnRaceStarted(); });
+    if (!IsInGamePlay || raceStartedSubscription_) return;
+    raceStartedSubscription_ = KL_GamePlayHandler::OnRaceStarted.Listen([this] { OnRaceStarted(); });
 }
 
 void KL_NitrosButtonHandler::OnDisable() {
     VehicleTouchButton::OnDisable();
-    KL_GamePlayHandler::OnRaceStarted.Unsubscribe(raceStartedToken_);
-    raceStartedToken_ = 0;
+    raceStartedSubscription_.Reset();
 }
 
 void KL_NitrosButtonHandler::UpdateButton() {
@@ -47,13 +47,9 @@ void KL_NitrosButtonHandler::DisableHandIfExists() {
 void KL_NitrosButtonHandler::WatchRVForNitros() {
     auto* ads = KL_AdHandler::Instance();
     if (!ads) return;
-    // One answer per video, and none once the button is gone.
-    auto answered = std::make_shared<bool>(false);
-    ads->WatchReward([ref = engine::Ref<KL_NitrosButtonHandler>(this), answered](bool isReward) {
-        if (*answered) return;
-        *answered = true;
+    ads->WatchReward(reward_answer::For(this, [](KL_NitrosButtonHandler& self, bool isReward) {
         if (!isReward) return;
         KL_API::AddNOS(2);
-        if (auto* self = ref.Get()) self->UpdateButton();
-    });
+        self.UpdateButton();
+    }));
 }

@@ -34,5 +34,5 @@ class KL_NitrosButtonHandler : public VehicleTouchButton {
                     engine::Msg("WatchRVForNitros", &KL_NitrosButtonHandler::WatchRVForNitros))
 
   private:
-    engine::EventToken raceStartedToken_ = 0;
+    engine::Subscription raceStartedSubscription_;
 };

@@ -4,14 +4,14 @@
 #include "platform/render/Animator.hpp"
 
 void KL_UICountDown::OnEnable() {
-    token_ = KL_GamePlayHandler::OnCountDownStarted.Subscribe([ref = engine::Ref<KL_UICountDown>(this)] {
-        if (auto* self = ref.Get()) self->CountDownStarted();
-    });
+    countDownSubscription_ =
+        KL_GamePlayHandler::OnCountDownStarted.Listen([ref = engine::Ref<KL_UICountDown>(this)] {
+            if (auto* self = ref.Get()) self->CountDownStarted();
+        });
 }
 
 void KL_UICountDown::OnDisable() {
-    KL_GamePlayHandler::OnCountDownStarted.Unsubscribe(token_);
-    token_ = 0;
+    countDownSubscription_.Reset();
 }
 
 void KL_UICountDown::CountDownStarted() {

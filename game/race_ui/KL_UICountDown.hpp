@@ -10,5 +10,5 @@ class KL_UICountDown : public engine::Component {
 
   private:
     void CountDownStarted();
-    engine::EventToken token_ = 0;
+    engine::Subscription countDownSubscription_;
 };

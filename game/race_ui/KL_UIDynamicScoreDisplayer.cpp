@@ -52,15 +52,14 @@ KL_UIDynamicScoreDisplayer* KL_UIDynamicScoreDisplayer::Instance() {
 }
 
 void KL_UIDynamicScoreDisplayer::OnEnable() {
-    nearMissToken_ = KL_PlayerHandler::OnNearMiss.Subscribe(
+    nearMissSubscription_ = KL_PlayerHandler::OnNearMiss.Listen(
         [ref = engine::Ref<KL_UIDynamicScoreDisplayer>(this)](KL_PlayerHandler* p, int32_t score, Side side) {
             if (auto* self = ref.Get()) self->KL_PlayerHandler_OnNearMiss(p, score, side);
         });
 }
 
 void KL_UIDynamicScoreDisplayer::OnDisable() {
-    KL_PlayerHandler::OnNearMiss.Unsubscribe(nearMissToken_);
-    nearMissToken_ = 0;
+    nearMissSubscription_.Reset();
 }
 
 void KL_UIDynamicScoreDisplayer::Start() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/player/KL_NearMissSide.hpp"
 #include "platform/engine/Engine.hpp"
 
 class KL_PlayerHandler;
@@ -18,7 +19,7 @@ class AudioSource;
 
 class KL_UIDynamicScoreDisplayer : public engine::Component {
   public:
-    enum class Side : int32_t { Left = 0, Right = 1, Center = 2 };
+    using Side = KL_NearMissSide;
     static constexpr int kRingSize = 10;
     static constexpr float kSideOffset = 75;
 
@@ -45,6 +46,6 @@ class KL_UIDynamicScoreDisplayer : public engine::Component {
 
   private:
     static inline engine::Ref<KL_UIDynamicScoreDisplayer> instance;
-    engine::EventToken nearMissToken_ = 0;
+    engine::Subscription nearMissSubscription_;
     bool ringBuilt_ = false;
 };

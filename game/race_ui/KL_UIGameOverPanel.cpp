@@ -2,25 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 #include "game/ads/KL_AdHandler.hpp"
+#include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_Consts.hpp"
 #include "game/menu/KL_UICountAnimation.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
-
-// Coin sums stay inside what the stored balance can hold.
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* g = go.Get()) g->SetActive(on);
@@ -39,9 +34,9 @@ bool KL_UIGameOverPanel::CarStillDrivable() {
 
 void KL_UIGameOverPanel::OnEnable() {
     Unsubscribe();
-    wonToken_ = KL_GamePlayHandler::OnPlayerWon.Subscribe(
+    wonSubscription_ = KL_GamePlayHandler::OnPlayerWon.Listen(
         [this](KL_PlayerHandler* p, const std::array<int, 4>& s) { KL_PlayerHandler_OnPlayerWon(p, s); });
-    diedToken_ = KL_GamePlayHandler::OnPlayerDied.Subscribe(
+    diedSubscription_ = KL_GamePlayHandler::OnPlayerDied.Listen(
         [this](KL_PlayerHandler* p) { KL_PlayerHandler_OnPlayerDied(p); });
 }
 
@@ -53,9 +48,8 @@ void KL_UIGameOverPanel::OnDestroy() {
 }
 
 void KL_UIGameOverPanel::Unsubscribe() {
-    KL_GamePlayHandler::OnPlayerWon.Unsubscribe(wonToken_);
-    KL_GamePlayHandler::OnPlayerDied.Unsubscribe(diedToken_);
-    wonToken_ = diedToken_ = 0;
+    wonSubscription_.Reset();
+    diedSubscription_.Reset();
 }
 
 void KL_UIGameOverPanel::KL_PlayerHandler_OnPlayerDied(KL_PlayerHandler* player) {
@@ -80,7 +74,7 @@ void KL_UIGameOverPanel::KL_PlayerHandler_OnPlayerWon(KL_PlayerHandler* player,
                                                       const std::array<int, 4>& scores) {
     int64_t sum = 0;
     for (int s : scores) sum += s;
-    totalPrice = Clamp32(sum);
+    totalPrice = engine::mathf::SaturateToInt(static_cast<double>(sum));
     multiplied_ = false;
     resultsShown_ = false;
     if (player && player->isEndlessMode) SetText(winOrLoseText, "YOU CRASHED!");
@@ -122,26 +116,18 @@ engine::Coroutine KL_UIGameOverPanel::DisplayResults(engine::Ref<KL_PlayerHandle
 void KL_UIGameOverPanel::ExtraReward(int multi) {
     auto* ads = KL_AdHandler::Instance();
     if (!ads || multi < 1 || multiplied_) return;
-    // The answer may come late, after the scene is gone, or twice: it counts once, and only while
-    // this panel lives in the same scene.
-    const int scene = engine::SceneManager::loadCount();
-    auto answered = std::make_shared<bool>(false);
-    ads->WatchReward([ref = engine::Ref<KL_UIGameOverPanel>(this), scene, answered, multi](bool isReward) {
-        if (*answered) return;
-        *answered = true;
-        auto* self = ref.Get();
-        if (!self || engine::SceneManager::loadCount() != scene) return;
-        if (!isReward || self->multiplied_) return;
-        self->multiplied_ = true;
-        SetActive(self->rewardButton, false);
-        SetActive(self->rewardBonusButton, false);
-        KL_API::AddCurrency(Clamp32(static_cast<int64_t>(self->totalPrice) * (multi - 1)));
-        self->StartCoroutine(self->ExtraRewardResults(multi));
-    });
+    ads->WatchReward(reward_answer::For(this, [multi](KL_UIGameOverPanel& self, bool isReward) {
+        if (!isReward || self.multiplied_) return;
+        self.multiplied_ = true;
+        SetActive(self.rewardButton, false);
+        SetActive(self.rewardBonusButton, false);
+        KL_API::AddCurrency(engine::mathf::SaturateToInt(static_cast<double>(self.totalPrice) * (multi - 1)));
+        self.StartCoroutine(self.ExtraRewardResults(multi));
+    }));
 }
 
 void KL_UIGameOverPanel::RewardCoins(int multi) {
-    KL_API::AddCurrency(Clamp32(static_cast<int64_t>(totalPrice) * multi));
+    KL_API::AddCurrency(engine::mathf::SaturateToInt(static_cast<double>(totalPrice) * multi));
 }
 
 engine::Coroutine KL_UIGameOverPanel::ExtraRewardResults(int multi) {

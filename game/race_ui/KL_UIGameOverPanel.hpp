@@ -61,8 +61,8 @@ class KL_UIGameOverPanel : public engine::Component {
 
   private:
     void Unsubscribe();
-    engine::EventToken wonToken_ = 0;
-    engine::EventToken diedToken_ = 0;
+    engine::Subscription wonSubscription_;
+    engine::Subscription diedSubscription_;
     // The multiplier is paid once per won race, however often the video answers.
     bool multiplied_ = false;
     bool resultsShown_ = false;

@@ -79,23 +79,22 @@ void KL_UIGameplayPanel::Awake() {
 
 void KL_UIGameplayPanel::OnEnable() {
     engine::Ref<KL_UIGameplayPanel> ref(this);
-    tokens_[0] = KL_GamePlayHandler::OnPlayerSpawned.Subscribe([ref](KL_PlayerHandler* p) {
+    subscriptions_[0] = KL_GamePlayHandler::OnPlayerSpawned.Listen([ref](KL_PlayerHandler* p) {
         if (auto* self = ref.Get()) self->PlayerSpawned(p);
     });
-    tokens_[1] =
-        KL_GamePlayHandler::OnPlayerWon.Subscribe([ref](KL_PlayerHandler*, const std::array<int, 4>&) {
+    subscriptions_[1] =
+        KL_GamePlayHandler::OnPlayerWon.Listen([ref](KL_PlayerHandler*, const std::array<int, 4>&) {
             if (auto* self = ref.Get()) self->PlayerFinished();
         });
-    tokens_[2] = KL_GamePlayHandler::OnPlayerDied.Subscribe([ref](KL_PlayerHandler*) {
+    subscriptions_[2] = KL_GamePlayHandler::OnPlayerDied.Listen([ref](KL_PlayerHandler*) {
         if (auto* self = ref.Get()) self->PlayerFinished();
     });
 }
 
 void KL_UIGameplayPanel::OnDisable() {
-    KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(tokens_[0]);
-    KL_GamePlayHandler::OnPlayerWon.Unsubscribe(tokens_[1]);
-    KL_GamePlayHandler::OnPlayerDied.Unsubscribe(tokens_[2]);
-    tokens_ = {};
+    subscriptions_[0].Reset();
+    subscriptions_[1].Reset();
+    subscriptions_[2].Reset();
 }
 
 void KL_UIGameplayPanel::Start() {

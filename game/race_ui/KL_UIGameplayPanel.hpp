@@ -64,5 +64,5 @@ class KL_UIGameplayPanel : public engine::Component {
     void PlayerFinished();
     // The race's mode is Bomb (false without a race controller).
     static bool BombRace();
-    std::array<engine::EventToken, 3> tokens_{};
+    std::array<engine::Subscription, 3> subscriptions_;
 };

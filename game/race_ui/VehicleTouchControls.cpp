@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/ads/KL_AdHandler.hpp"
+#include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/race_ui/KL_NitrosButtonHandler.hpp"
 #include "platform/input/Input.hpp"
@@ -33,16 +34,8 @@ void VehicleTouchControls::NOSClick() {
     }
     auto* ads = KL_AdHandler::Instance();
     if (!ads) return;
-    // The answer comes once, and only to controls that still exist in this scene.
-    const int scene = engine::SceneManager::loadCount();
-    auto answered = std::make_shared<bool>(false);
-    ads->WatchReward([ref = engine::Ref<VehicleTouchControls>(this), scene, answered](bool res) {
-        if (*answered) return;
-        *answered = true;
-        auto* self = ref.Get();
-        if (!self || engine::SceneManager::loadCount() != scene) return;
-        self->OnNitroVideoResult(res);
-    });
+    ads->WatchReward(
+        reward_answer::For(this, [](VehicleTouchControls& self, bool res) { self.OnNitroVideoResult(res); }));
 }
 
 void VehicleTouchControls::SpendCharge() {

@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.hpp"
 
 class KL_BarrierCollisionProtector : public engine::Component {
-public:
+  public:
     enum class CollisionSide { Left = 0, Right = 1 };
     CollisionSide collisionSide = CollisionSide::Left;
 

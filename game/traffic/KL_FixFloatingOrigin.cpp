@@ -53,7 +53,8 @@ void KL_FixFloatingOrigin::ResetBack() {
     roots.push_back(&parent->transform());
     physics::Physics::ShiftOrigin(roots, engine::Vector3(0, 0, -zLimit));
 
-    if (auto* race = KL_GamePlayHandler::Instance(); race && race->player) race->player->previousPosition.z -= zLimit;
+    if (auto* race = KL_GamePlayHandler::Instance(); race && race->player)
+        race->player->previousPosition.z -= zLimit;
 
     for (auto& o : objectsToMove)
         if (o) o->transform().SetParent(nullptr, true);

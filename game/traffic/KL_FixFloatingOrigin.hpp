@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.hpp"
 
 class KL_FixFloatingOrigin : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> objectsToMove;
     float zLimit = 1000;
     engine::Ref<engine::GameObject> finishLine;
@@ -18,7 +18,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     static engine::GameObject* PlayerVehicle();
     static engine::GameObject* RaceCamera();
 };

@@ -5,12 +5,14 @@ void KL_LightBox::Awake() {
     if (isMeshRender) boxRenderer = GetComponentInChildren<render::MeshRenderer>(true);
     if (auto* r = GetComponentInParent<render::MeshRenderer>()) {
         auto& mats = r->materials();
-        if (idxMeshRenderer >= 0 && idxMeshRenderer < static_cast<int>(mats.size())) material = mats[idxMeshRenderer];
+        if (idxMeshRenderer >= 0 && idxMeshRenderer < static_cast<int>(mats.size()))
+            material = mats[idxMeshRenderer];
     }
     if (isAdditiveLight) {
         childrenMaterials.clear();
         for (auto* ch : transform().children())
-            if (auto* r = ch->gameObject()->GetComponent<render::Renderer>()) childrenMaterials.push_back(r->material());
+            if (auto* r = ch->gameObject()->GetComponent<render::Renderer>())
+                childrenMaterials.push_back(r->material());
     }
 }
 

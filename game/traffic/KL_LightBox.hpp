@@ -8,7 +8,7 @@
 #include "platform/render/Renderer.hpp"
 
 class KL_LightBox : public engine::Component {
-public:
+  public:
     engine::Ref<render::Light> _light;
     engine::Ref<render::MeshRenderer> boxRenderer;
     int idxMeshRenderer = 0;

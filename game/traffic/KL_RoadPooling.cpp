@@ -66,7 +66,9 @@ void KL_RoadPooling::CreateRoads() {
     index = 0;
 }
 
-void KL_RoadPooling::Update() { AnimateRoads(); }
+void KL_RoadPooling::Update() {
+    AnimateRoads();
+}
 
 void KL_RoadPooling::AnimateRoads() {
     lastMoves = 0;

@@ -6,10 +6,10 @@
 #include "platform/engine/Engine.hpp"
 
 class KL_RoadPooling : public engine::Component {
-public:
+  public:
     struct RoadObjects {
         engine::Ref<engine::GameObject> roadObject;  // the segment in the scene (its pose starts the chain)
-        engine::Prefab prefab;                        // what the segment was built from, for the copies
+        engine::Prefab prefab;                       // what the segment was built from, for the copies
     };
 
     static inline engine::Ref<KL_RoadPooling> instance;
@@ -37,7 +37,7 @@ public:
 };
 
 class KL_SetLightmapsManually {
-public:
+  public:
     KL_SetLightmapsManually() = delete;
     // Copies the baked-lighting slots of the reference's renderers onto the copy's, in hierarchy order.
     static void AlignLightmaps(engine::GameObject* reference, engine::GameObject* target);

@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.hpp"
 
 class KL_ShadowRotConst : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> root;  // the object of the car this shadow belongs to
 
     void Awake() override;

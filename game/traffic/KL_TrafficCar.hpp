@@ -16,7 +16,7 @@ class KL_GamePlayHandler;
 class KL_TrafficPooling;
 
 class KL_TrafficCar : public engine::Component {
-public:
+  public:
     enum class ChangingLines { Straight = 0, Right = 1, Left = 2 };
     enum class SignalsOn { Off = 0, Right = 1, Left = 2, All = 3 };
 
@@ -67,7 +67,7 @@ public:
         "is missing collider in KL_TrafficCar script. Select your vehicle collider. Assigning collider "
         "automatically now, but it may select the wrong collider now...";
 
-private:
+  private:
     KL_GamePlayHandler* Race();
     KL_TrafficPooling* Pool();
     bool IsTwoWay();

@@ -11,8 +11,12 @@
 using engine::Vector3;
 
 namespace {
-float Z(const KL_TrafficCar* c) { return c->transform().position().z; }
-float Z(const engine::Ref<KL_TrafficCar>& c) { return Z(c.Get()); }
+float Z(const KL_TrafficCar* c) {
+    return c->transform().position().z;
+}
+float Z(const engine::Ref<KL_TrafficCar>& c) {
+    return Z(c.Get());
+}
 
 // Share of the car ahead's speed a follower keeps at gap g: 0 under half the spacing.
 float SpacingFactor(float g, float minSpace) {
@@ -28,22 +32,25 @@ KL_TrafficPooling* KL_TrafficPooling::Instance() {
 }
 
 void KL_TrafficPooling::OnEnable() {
-    spawnedToken_ = KL_GamePlayHandler::OnPlayerSpawned.Subscribe(
+    spawnedSubscription_ = KL_GamePlayHandler::OnPlayerSpawned.Listen(
         [this](KL_PlayerHandler* p) { KL_PlayerHandler_OnPlayerSpawned(p); });
 }
 
 void KL_TrafficPooling::OnDisable() {
-    KL_GamePlayHandler::OnPlayerSpawned.Unsubscribe(spawnedToken_);
-    spawnedToken_ = 0;
+    spawnedSubscription_.Reset();
 }
 
 void KL_TrafficPooling::OnDestroy() {
     if (instance == this) instance.Reset();
 }
 
-void KL_TrafficPooling::KL_PlayerHandler_OnPlayerSpawned(KL_PlayerHandler* p) { player = p; }
+void KL_TrafficPooling::KL_PlayerHandler_OnPlayerSpawned(KL_PlayerHandler* p) {
+    player = p;
+}
 
-void KL_TrafficPooling::Start() { CreateTraffic(); }
+void KL_TrafficPooling::Start() {
+    CreateTraffic();
+}
 
 bool KL_TrafficPooling::IsTwoWay() const {
     auto* race = KL_GamePlayHandler::Instance();
@@ -68,7 +75,8 @@ void KL_TrafficPooling::CreateTraffic() {
     }
     std::vector<std::string> names = trafficInfo->PoolNames();
     Shuffle(names);
-    int count = std::min({trafficInfo->maxCarsInScene, KL_TrafficInfo::kMaxCarsInScene, static_cast<int>(names.size())});
+    int count = std::min(
+        {trafficInfo->maxCarsInScene, KL_TrafficInfo::kMaxCarsInScene, static_cast<int>(names.size())});
     for (int i = 0; i < count; ++i) {
         std::string path = "Traffic Vehicles/" + names[i];
         engine::Prefab prefab = engine::Resources::LoadPrefab(path);
@@ -237,7 +245,8 @@ bool KL_TrafficPooling::changeLine(KL_TrafficCar* car, int to) {
         bool hasNext = nx != l.end() && nx->Get();
         float nodeZ = Z(*it);
         float nextZ = hasNext ? Z(*nx) : 0.0f;
-        if (std::fabs(carZ - nodeZ) < minSpace || (hasNext && std::fabs(carZ - nextZ) < minSpace)) return false;
+        if (std::fabs(carZ - nodeZ) < minSpace || (hasNext && std::fabs(carZ - nextZ) < minSpace))
+            return false;
         if (carZ < nodeZ && it == l.begin()) {
             l.push_front(car);
             return true;

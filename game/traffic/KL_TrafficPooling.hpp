@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "game/data/KL_TrafficInfo.hpp"
 #include "game/traffic/KL_TrafficCar.hpp"
-#include "game/traffic/KL_TrafficInfo.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
 
 class KL_PlayerHandler;
 
 class KL_TrafficPooling : public engine::Component {
-public:
+  public:
     struct TrafficLine {
         engine::Ref<engine::GameObject> line;  // the lane's marker: a placed car takes its x and y
         std::list<engine::Ref<KL_TrafficCar>> currentCarsInLine;  // ascending z at insertion
@@ -64,7 +64,7 @@ public:
     void OnDestroy() override;
     int ExecutionOrder() const override { return 50; }  // after the race controller has spawned the car
 
-private:
+  private:
     using LaneList = std::list<engine::Ref<KL_TrafficCar>>;
     static void Remove(LaneList& l, KL_TrafficCar* car);
     static void InsertSorted(LaneList& l, KL_TrafficCar* car, float z);
@@ -73,5 +73,5 @@ private:
     void EndLaneChange(KL_TrafficCar* car);
     bool IsTwoWay() const;
     float CameraZ() const { return _mainCamera->transform().position().z; }
-    engine::EventToken spawnedToken_ = 0;
+    engine::Subscription spawnedSubscription_;
 };

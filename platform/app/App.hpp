@@ -8,7 +8,7 @@
 namespace app {
 
 class App {
-public:
+  public:
     // Runs the game with the command line; returns the process exit code
     // (0 fine, 1 a failure at run time, 2 a bad command line).
     static int Run(int argc, char** argv);

@@ -8,13 +8,13 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string dataDir;       // empty: the default data folder
-    std::string scene;         // name or build index; empty: the loading scene
+    std::string dataDir;  // empty: the default data folder
+    std::string scene;    // name or build index; empty: the loading scene
     std::optional<double> seconds;
     std::optional<long long> frames;
     std::optional<int> seed;
     std::string inputFile;
-    std::string summaryFile;   // "-" for standard output
+    std::string summaryFile;  // "-" for standard output
     std::string screenshotFile;
     int width = 1280;
     int height = 720;

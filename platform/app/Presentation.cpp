@@ -33,12 +33,26 @@ void Presentation::ProcessEvent(const SDL_Event& e) {
     ui::UI::ProcessEvent(e);
     input::Input::ProcessEvent(e);
 }
-void Presentation::InjectKey(const std::string& key, bool down) { input::Input::InjectKey(key, down); }
-void Presentation::InjectAxis(const std::string& axis, float value) { input::Input::InjectAxis(axis, value); }
-void Presentation::InjectTilt(float value) { input::Input::InjectTilt(value); }
-bool Presentation::Click(const std::string& objectName) { return ui::UI::ClickObject(objectName); }
-bool Presentation::SaveScreenshot(const std::string& path) { return render::Graphics::SaveScreenshot(path); }
-void Presentation::SetDataDir(const std::filesystem::path& dir) { g_dataDir = dir; }
-const std::filesystem::path& Presentation::DataDir() { return g_dataDir; }
+void Presentation::InjectKey(const std::string& key, bool down) {
+    input::Input::InjectKey(key, down);
+}
+void Presentation::InjectAxis(const std::string& axis, float value) {
+    input::Input::InjectAxis(axis, value);
+}
+void Presentation::InjectTilt(float value) {
+    input::Input::InjectTilt(value);
+}
+bool Presentation::Click(const std::string& objectName) {
+    return ui::UI::ClickObject(objectName);
+}
+bool Presentation::SaveScreenshot(const std::string& path) {
+    return render::Graphics::SaveScreenshot(path);
+}
+void Presentation::SetDataDir(const std::filesystem::path& dir) {
+    g_dataDir = dir;
+}
+const std::filesystem::path& Presentation::DataDir() {
+    return g_dataDir;
+}
 
 }  // namespace app

@@ -9,7 +9,7 @@
 namespace app {
 
 class Presentation {
-public:
+  public:
     static void Initialize(SDL_Window* windowOrNull, SDL_GLContext gl, int width, int height);
     static void Shutdown();
     static void ProcessEvent(const SDL_Event& e);

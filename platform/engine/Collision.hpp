@@ -13,6 +13,9 @@ namespace engine {
 
 class GameObject;
 
+// Which report a contact or trigger pair gives this step: its first, a continuing, or its last.
+enum class ContactPhase { Enter, Stay, Exit };
+
 struct ContactPoint {
     Vector3 point{0};
     Vector3 normal{0};

@@ -35,7 +35,8 @@ std::string FormatFixed(double value, int decimals) {
         r /= 10;
         ++produced;
     } while (r > 0 || produced <= decimals);
-    if (value < 0 && std::string_view(buf + pos).find_first_not_of("0.") != std::string_view::npos) buf[--pos] = '-';
+    if (value < 0 && std::string_view(buf + pos).find_first_not_of("0.") != std::string_view::npos)
+        buf[--pos] = '-';
     return std::string(buf + pos);
 }
 

@@ -3,8 +3,10 @@
 // Conventions: y up, the road along +z, +x to the driver's right; angles in degrees.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -87,6 +89,17 @@ inline float LerpAngle(float a, float b, float t) {
 }
 inline bool IsFinite(float v) {
     return std::isfinite(v);
+}
+// A stored whole number from any sum, product or score: inside int32, the ends where it would
+// overflow, NaN as 0, fractions cut toward zero (floor first where a payout rounds down). Every
+// int64 sum of two int32 and every float fits a double exactly enough for this.
+inline int32_t SaturateToInt(double v) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(kMax)) return kMax;
+    if (v <= static_cast<double>(kMin)) return kMin;
+    return static_cast<int32_t>(v);
 }
 }  // namespace mathf
 

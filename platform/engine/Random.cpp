@@ -13,8 +13,12 @@ void Random::InitState(int32_t seed) {
     g_state.s3 = g_state.s2 * 1812433253u + 1u;
 }
 
-Random::State Random::GetState() { return g_state; }
-void Random::SetState(const State& s) { g_state = s; }
+Random::State Random::GetState() {
+    return g_state;
+}
+void Random::SetState(const State& s) {
+    g_state = s;
+}
 
 uint32_t Random::NextUInt() {
     uint32_t t = g_state.s0 ^ (g_state.s0 << 11);
@@ -31,9 +35,13 @@ int Random::Range(int a, int b) {
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(NextUInt() % span));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / 8388607.0f; }
+float Random::Value() {
+    return static_cast<float>(NextUInt() & 0x7FFFFFu) / 8388607.0f;
+}
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 Vector3 Random::InsideUnitSphere() {
     for (;;) {

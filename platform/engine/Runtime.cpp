@@ -693,31 +693,41 @@ void Runtime::Guard(const Component* c, const char* what, const std::function<vo
     }
 }
 
-void Runtime::SendCollision(GameObject* go, int kind, const Collision& col) {
+void Runtime::SendCollision(GameObject* go, ContactPhase phase, const Collision& col) {
     if (!go || go->destroyPending_ || !go->activeInHierarchy()) return;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         if (!c->enableDelivered_ || c->destroyPending_) continue;
-        if (kind == 0)
-            Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
-        else if (kind == 1)
-            Call(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); });
-        else
-            Call(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); });
+        switch (phase) {
+            case ContactPhase::Enter:
+                Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
+                break;
+            case ContactPhase::Stay:
+                Call(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); });
+                break;
+            case ContactPhase::Exit:
+                Call(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); });
+                break;
+        }
     }
 }
 
-void Runtime::SendTrigger(GameObject* go, int kind, physics::Collider& other) {
+void Runtime::SendTrigger(GameObject* go, ContactPhase phase, physics::Collider& other) {
     if (!go || go->destroyPending_ || !go->activeInHierarchy()) return;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         if (!c->enableDelivered_ || c->destroyPending_) continue;
-        if (kind == 0)
-            Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
-        else if (kind == 1)
-            Call(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
-        else
-            Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+        switch (phase) {
+            case ContactPhase::Enter:
+                Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+                break;
+            case ContactPhase::Stay:
+                Call(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+                break;
+            case ContactPhase::Exit:
+                Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+                break;
+        }
     }
 }
 

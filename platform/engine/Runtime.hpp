@@ -106,8 +106,8 @@ class Runtime {
     static void Guard(const Component* c, const char* what, const std::function<void()>& fn);
 
     // Collision and trigger reports, sent by the physics module to every active, enabled component.
-    static void SendCollision(GameObject* go, int kind, const Collision& c);  // 0 enter 1 stay 2 exit
-    static void SendTrigger(GameObject* go, int kind, physics::Collider& other);
+    static void SendCollision(GameObject* go, ContactPhase phase, const Collision& c);
+    static void SendTrigger(GameObject* go, ContactPhase phase, physics::Collider& other);
 
     // Counts, for tests and benchmarks.
     static size_t ObjectCount();

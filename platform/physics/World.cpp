@@ -435,7 +435,7 @@ struct StepPair {
 
 struct Event {
     engine::Ref<Collider> self, other;
-    int kind = 0;
+    engine::ContactPhase phase = engine::ContactPhase::Enter;
     bool trigger = false;
     engine::Collision col;
 };
@@ -519,10 +519,11 @@ void World::Report() {
         }
         return col;
     };
-    auto emit = [&](Collider* c0, Collider* c1, int kind, bool trigger, const StepPair* sp) {
+    auto emit = [&](Collider* c0, Collider* c1, engine::ContactPhase phase, bool trigger,
+                    const StepPair* sp) {
         Event e0, e1;
-        e0.self = c0, e0.other = c1, e0.kind = kind, e0.trigger = trigger;
-        e1.self = c1, e1.other = c0, e1.kind = kind, e1.trigger = trigger;
+        e0.self = c0, e0.other = c1, e0.phase = phase, e0.trigger = trigger;
+        e1.self = c1, e1.other = c0, e1.phase = phase, e1.trigger = trigger;
         if (!trigger) {
             e0.col = makeCollision(c0, c1, sp, true);
             e1.col = makeCollision(c1, c0, sp, false);
@@ -543,13 +544,15 @@ void World::Report() {
         auto it = prevIndex.find(PairKey{sp.c0->id_, sp.c1->id_});
         bool existed = it != prevIndex.end();
         if (existed) pairs_[it->second].seen = true;
-        emit(sp.c0, sp.c1, existed ? 1 : 0, sp.trigger, &sp);
+        emit(sp.c0, sp.c1, existed ? engine::ContactPhase::Stay : engine::ContactPhase::Enter, sp.trigger,
+             &sp);
         PairState ps;
         ps.a = sp.c0, ps.b = sp.c1, ps.ida = sp.c0->id_, ps.idb = sp.c1->id_, ps.trigger = sp.trigger;
         next.push_back(std::move(ps));
     }
     for (auto& ps : pairs_)
-        if (!ps.seen && ps.a && ps.b) emit(ps.a.Get(), ps.b.Get(), 2, ps.trigger, nullptr);
+        if (!ps.seen && ps.a && ps.b)
+            emit(ps.a.Get(), ps.b.Get(), engine::ContactPhase::Exit, ps.trigger, nullptr);
     pairs_ = std::move(next);
 
     for (auto& e : events) {
@@ -560,13 +563,13 @@ void World::Report() {
         Rigidbody* rb = self->owner_;
         engine::GameObject* bo = rb ? rb->gameObject() : nullptr;
         if (e.trigger) {
-            engine::Runtime::SendTrigger(so, e.kind, *other);
+            engine::Runtime::SendTrigger(so, e.phase, *other);
             if (bo && bo != so && e.self.Get() && e.other.Get())
-                engine::Runtime::SendTrigger(bo, e.kind, *other);
+                engine::Runtime::SendTrigger(bo, e.phase, *other);
         } else {
-            engine::Runtime::SendCollision(so, e.kind, e.col);
+            engine::Runtime::SendCollision(so, e.phase, e.col);
             if (bo && bo != so && e.self.Get() && e.other.Get())
-                engine::Runtime::SendCollision(bo, e.kind, e.col);
+                engine::Runtime::SendCollision(bo, e.phase, e.col);
         }
     }
 }

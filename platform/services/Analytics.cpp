@@ -50,9 +50,13 @@ void SetServicesDataDir(const std::filesystem::path& dir) {
     std::lock_guard lock(g_mutex);
     g_dir = dir;
 }
-const std::filesystem::path& ServicesDataDir() { return g_dir; }
+const std::filesystem::path& ServicesDataDir() {
+    return g_dir;
+}
 
-const std::vector<nlohmann::json>& RecordedEvents() { return g_events; }
+const std::vector<nlohmann::json>& RecordedEvents() {
+    return g_events;
+}
 void ClearRecordedEvents() {
     std::lock_guard lock(g_mutex);
     g_events.clear();
@@ -83,20 +87,32 @@ void Analytics::LogEvent(const std::string& name, const std::vector<Parameter>& 
     Append(line);
 }
 
-bool Analytics::HasDefaultApp() { return true; }
+bool Analytics::HasDefaultApp() {
+    return true;
+}
 
-void Analytics::SetDependencyStatus(DependencyStatus status) { g_dependencyStatus = status; }
+void Analytics::SetDependencyStatus(DependencyStatus status) {
+    g_dependencyStatus = status;
+}
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
     }
     return "Unknown";
 }
@@ -107,7 +123,9 @@ void Attribution::Start(const AttributionConfig& config) {
     Append({{"service", "attribution"}, {"event", "start"}, {"environment", config.environment}});
 }
 
-bool Attribution::Started() { return g_attributionStarted; }
+bool Attribution::Started() {
+    return g_attributionStarted;
+}
 
 void Attribution::TrackAdRevenue(const AdRevenueRecord& r) {
     Append({{"service", "attribution"},
@@ -129,7 +147,9 @@ void Attribution::TrackThirdPartySharing(const ThirdPartySharing& s) {
     Append(line);
 }
 
-void Attribution::Reset() { g_attributionStarted = false; }
+void Attribution::Reset() {
+    g_attributionStarted = false;
+}
 
 void CrashReporter::Install() {
     std::lock_guard lock(g_crashMutex);
@@ -158,7 +178,9 @@ void CrashReporter::ReportFatal(const std::string& what) {
     if (out) out << "fatal: " << what << "\n";
 }
 
-bool CrashReporter::Installed() { return g_crashInstalled; }
+bool CrashReporter::Installed() {
+    return g_crashInstalled;
+}
 
 void CrashReporter::Reset() {
     std::lock_guard lock(g_crashMutex);

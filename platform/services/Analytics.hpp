@@ -6,8 +6,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -41,7 +41,7 @@ enum class DependencyStatus {
 const char* DependencyStatusName(DependencyStatus status);
 
 class Analytics {
-public:
+  public:
     // Checks the service's dependencies on a worker thread; `done` runs there when it finishes.
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
     static void LogEvent(const std::string& name, const std::vector<Parameter>& params);
@@ -70,7 +70,7 @@ struct ThirdPartySharing {
 };
 
 class Attribution {
-public:
+  public:
     static void Start(const AttributionConfig& config);
     static bool Started();
     static void TrackAdRevenue(const AdRevenueRecord& r);
@@ -79,7 +79,7 @@ public:
 };
 
 class CrashReporter {
-public:
+  public:
     // Reports uncaught errors as fatal: a report file in the data folder, then the usual abort.
     static void Install();
     static void ReportFatal(const std::string& what);

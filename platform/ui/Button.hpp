@@ -6,7 +6,7 @@
 namespace ui {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     engine::Event<> onClick;
 
     void OnPointerClick(PointerEventData& e) override;

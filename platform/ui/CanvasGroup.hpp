@@ -6,7 +6,7 @@
 namespace ui {
 
 class CanvasGroup : public engine::Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

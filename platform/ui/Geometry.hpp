@@ -39,7 +39,9 @@ struct Affine {
 
     Vector2 Apply(Vector2 p) const { return origin + ax * p.x + ay * p.y; }
     Vector2 ApplyVector(Vector2 v) const { return ax * v.x + ay * v.y; }
-    Affine operator*(const Affine& o) const { return {ApplyVector(o.ax), ApplyVector(o.ay), Apply(o.origin)}; }
+    Affine operator*(const Affine& o) const {
+        return {ApplyVector(o.ax), ApplyVector(o.ay), Apply(o.origin)};
+    }
     float Determinant() const { return ax.x * ay.y - ax.y * ay.x; }
     Affine Inverse() const {
         float d = Determinant();
@@ -52,8 +54,10 @@ struct Affine {
     // The average length of a unit step, for font sizes and corner radii.
     float Scale() const { return std::sqrt(std::fabs(Determinant())); }
     Rect Bounds(const Rect& r) const {
-        Vector2 a = Apply(r.min()), b = Apply({r.xMax(), r.y}), c = Apply(r.max()), d = Apply({r.x, r.yMax()});
-        return Rect::MinMax(glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d)));
+        Vector2 a = Apply(r.min()), b = Apply({r.xMax(), r.y}), c = Apply(r.max()),
+                d = Apply({r.x, r.yMax()});
+        return Rect::MinMax(glm::min(glm::min(a, b), glm::min(c, d)),
+                            glm::max(glm::max(a, b), glm::max(c, d)));
     }
 };
 

@@ -4,7 +4,9 @@
 
 namespace ui {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 engine::Color Graphic::FinalColor(const DrawContext& ctx) const {
     engine::Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};

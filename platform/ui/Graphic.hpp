@@ -18,9 +18,9 @@ struct DrawItem {
     Kind kind = Kind::Shape;
     engine::GameObject* object = nullptr;  // for identity only; may be gone by the next frame
     std::string objectName;
-    Rect screenRect;     // pixels from the bottom-left corner (the filled part for fill bars)
+    Rect screenRect;      // pixels from the bottom-left corner (the filled part for fill bars)
     engine::Color color;  // after tint and group alpha
-    std::string text;    // labels: the shown characters, lines joined by '\n'
+    std::string text;     // labels: the shown characters, lines joined by '\n'
     float fontPixels = 0;
     float fill = 1;
 };
@@ -36,7 +36,7 @@ struct DrawContext {
 };
 
 class Graphic : public engine::Component {
-public:
+  public:
     engine::Color color = engine::Color::White();
     bool raycastTarget = true;
 

@@ -65,15 +65,16 @@ Vector2 EdgePoint(const Rect& r, Sprite::Shape shape, float a) {
 }
 
 // A pie slice of the shape: one triangle fan (no seams), with an anti-aliased rim.
-void DrawRadial(const DrawContext& ctx, const Rect& r, Sprite::Shape shape, float start, float sweep, ImU32 col) {
+void DrawRadial(const DrawContext& ctx, const Rect& r, Sprite::Shape shape, float start, float sweep,
+                ImU32 col) {
     Vector2 half = r.size() * 0.5f;
     float a0 = start, a1 = start + sweep;
     std::vector<float> angles;
     int steps = std::max(2, static_cast<int>(std::fabs(sweep) / 0.06f));
     for (int i = 0; i <= steps; ++i) angles.push_back(a0 + sweep * i / steps);
     if (shape != Sprite::Shape::Circle) {
-        float corners[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
-                            std::atan2(-half.y, half.x)};
+        float corners[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x),
+                            std::atan2(-half.y, -half.x), std::atan2(-half.y, half.x)};
         for (float c : corners)
             for (float k = -2; k <= 2; ++k) {
                 float ca = c + k * 2 * engine::kPi;
@@ -131,7 +132,9 @@ void ReleaseSpriteTextures() {
     Textures().clear();
 }
 
-void Image::SetFillAmount(float f) { fillAmount_ = std::isnan(f) ? 0.0f : engine::mathf::Clamp01(f); }
+void Image::SetFillAmount(float f) {
+    fillAmount_ = std::isnan(f) ? 0.0f : engine::mathf::Clamp01(f);
+}
 
 void Image::Draw(DrawContext& ctx) {
     const Rect r = ctx.geo.rect;
@@ -170,7 +173,8 @@ void Image::Draw(DrawContext& ctx) {
         return ImVec2(s.x, s.y);
     };
     Rect full = A.Bounds(r);
-    ImVec2 fmin(full.xMin(), ctx.screenSize.y - full.yMax()), fmax(full.xMax(), ctx.screenSize.y - full.yMin());
+    ImVec2 fmin(full.xMin(), ctx.screenSize.y - full.yMax()),
+        fmax(full.xMax(), ctx.screenSize.y - full.yMin());
     float rounding = sp.shape == Sprite::Shape::RoundedRect
                          ? std::min(sp.cornerRadius * scale, std::min(full.width, full.height) * 0.5f)
                          : 0.0f;
@@ -182,9 +186,10 @@ void Image::Draw(DrawContext& ctx) {
                 float u1 = r.width > 0 ? (part.xMax() - r.xMin()) / r.width : 1;
                 float v0 = r.height > 0 ? 1 - (part.yMax() - r.yMin()) / r.height : 0;
                 float v1 = r.height > 0 ? 1 - (part.yMin() - r.yMin()) / r.height : 1;
-                dl->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), im(part.min() + Vector2(0, part.height)),
-                                 im(part.max()), im(part.min() + Vector2(part.width, 0)), im(part.min()),
-                                 ImVec2(u0, v0), ImVec2(u1, v0), ImVec2(u1, v1), ImVec2(u0, v1), col);
+                dl->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)),
+                                 im(part.min() + Vector2(0, part.height)), im(part.max()),
+                                 im(part.min() + Vector2(part.width, 0)), im(part.min()), ImVec2(u0, v0),
+                                 ImVec2(u1, v0), ImVec2(u1, v1), ImVec2(u0, v1), col);
             }
         } else if (filled && fillMethod == FillMethod::Radial360 && f < 1) {
             static const float kStart[4] = {-0.5f * engine::kPi, 0, 0.5f * engine::kPi, engine::kPi};
@@ -199,7 +204,8 @@ void Image::Draw(DrawContext& ctx) {
             }
             if (sp.shape == Sprite::Shape::Circle) {
                 Vector2 ctr = ctx.ToImGui(A.Apply(r.center()));
-                dl->AddCircleFilled(ImVec2(ctr.x, ctr.y), std::min(r.width, r.height) * 0.5f * scale, col, 48);
+                dl->AddCircleFilled(ImVec2(ctr.x, ctr.y), std::min(r.width, r.height) * 0.5f * scale, col,
+                                    48);
             } else if (A.AxisAligned()) {
                 dl->AddRectFilled(fmin, fmax, col, rounding);
             } else {
@@ -214,7 +220,8 @@ void Image::Draw(DrawContext& ctx) {
         float t = outlineWidth * scale;
         if (sp.shape == Sprite::Shape::Circle) {
             Vector2 ctr = ctx.ToImGui(A.Apply(r.center()));
-            dl->AddCircle(ImVec2(ctr.x, ctr.y), std::min(r.width, r.height) * 0.5f * scale - t * 0.5f, ToU32(oc), 48, t);
+            dl->AddCircle(ImVec2(ctr.x, ctr.y), std::min(r.width, r.height) * 0.5f * scale - t * 0.5f,
+                          ToU32(oc), 48, t);
         } else {
             ImVec2 h(t * 0.5f, t * 0.5f);
             dl->AddRect(ImVec2(fmin.x + h.x, fmin.y + h.y), ImVec2(fmax.x - h.x, fmax.y - h.y), ToU32(oc),

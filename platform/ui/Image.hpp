@@ -11,7 +11,7 @@
 namespace ui {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
@@ -34,7 +34,7 @@ public:
 
     void Draw(DrawContext& ctx) override;
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

@@ -24,55 +24,55 @@ struct PointerEventData {
 enum class PointerEventKind { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag, Scroll };
 
 class IPointerDownHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::Down;
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::Up;
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 class IPointerClickHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::Click;
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 class IPointerEnterHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::Enter;
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 class IPointerExitHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::Exit;
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::BeginDrag;
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 class IDragHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::Drag;
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 class IEndDragHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::EndDrag;
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 class IScrollHandler {
-public:
+  public:
     static constexpr PointerEventKind kind = PointerEventKind::Scroll;
     virtual ~IScrollHandler() = default;
     virtual void OnScroll(PointerEventData& e) = 0;

@@ -16,7 +16,7 @@ class PointerHandler : public engine::Component,
                        public IDragHandler,
                        public IEndDragHandler,
                        public IScrollHandler {
-public:
+  public:
     engine::Event<const PointerEventData&> onPointerDown, onPointerUp, onPointerClick, onPointerEnter,
         onPointerExit, onBeginDrag, onDrag, onEndDrag, onScroll;
 

@@ -29,8 +29,12 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
     }
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta * pivot; }
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta * (Vector2(1) - pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta * pivot;
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDelta * (Vector2(1) - pivot);
+}
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 d = v - offsetMin();
@@ -78,14 +82,18 @@ Geometry RectTransform::geometry() const {
     return g;
 }
 
-Rect RectTransform::screenRect() const { return geometry().screenRect(); }
+Rect RectTransform::screenRect() const {
+    return geometry().screenRect();
+}
 
 bool RectTransform::ContainsScreenPoint(Vector2 p) const {
     Geometry g;
     return ComputeGeometry(gameObject(), g) && g.ContainsScreenPoint(p);
 }
 
-Vector2 RectTransform::ScreenToLocal(Vector2 p) const { return geometry().toScreen.Inverse().Apply(p); }
+Vector2 RectTransform::ScreenToLocal(Vector2 p) const {
+    return geometry().toScreen.Inverse().Apply(p);
+}
 
 void RectTransform::Refresh(const Rect& parentRect) {
     Vector2 size, pos;

@@ -12,7 +12,7 @@
 namespace ui {
 
 class RectTransform : public engine::Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -45,7 +45,7 @@ public:
     // Writes the transform's local position from the current layout (the UI does this every frame).
     void Refresh(const Rect& parentRect);
 
-private:
+  private:
     void Adopt() const;
     mutable Vector2 anchored_{0, 0};
     mutable engine::Vector3 lastLocal_{0};

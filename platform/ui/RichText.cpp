@@ -36,7 +36,8 @@ bool ReadTag(std::string_view text, size_t i, Tag& tag) {
     if (tag.closing) body.remove_prefix(1);
     auto nameEnd = body.find('=');
     std::string_view name = body.substr(0, nameEnd);
-    std::string_view value = nameEnd == std::string_view::npos ? std::string_view{} : body.substr(nameEnd + 1);
+    std::string_view value =
+        nameEnd == std::string_view::npos ? std::string_view{} : body.substr(nameEnd + 1);
     if (tag.closing && nameEnd != std::string_view::npos) return false;
     if (name == "b" || name == "i") {
         if (nameEnd != std::string_view::npos) return false;
@@ -46,7 +47,8 @@ bool ReadTag(std::string_view text, size_t i, Tag& tag) {
     if (name == "color") {
         tag.kind = TagKind::Color;
         if (tag.closing) return true;
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         auto c = ParseColor(value);
         if (!c) return false;
@@ -82,11 +84,14 @@ std::optional<Color> ParseColor(std::string_view v) {
         Color c;
     };
     static const Named kNames[] = {
-        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},        {"red", {1, 0, 0, 1}},
-        {"green", {0, 0.5f, 0, 1}},    {"lime", {0, 1, 0, 1}},         {"blue", {0, 0, 1, 1}},
-        {"yellow", {1, 1, 0, 1}},      {"orange", {1, 0.647f, 0, 1}},  {"cyan", {0, 1, 1, 1}},
-        {"aqua", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}},
-        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
+        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"lime", {0, 1, 0, 1}},          {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 1, 0, 1}},        {"orange", {1, 0.647f, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},          {"aqua", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"silver", {0.75f, 0.75f, 0.75f, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
     };
     for (auto& n : kNames)
         if (v == n.name) return n.c;

@@ -100,7 +100,9 @@ void ScrollView::OnDrag(PointerEventData& e) {
     if (movementType == MovementType::Clamped) MoveContent(Offset());
 }
 
-void ScrollView::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollView::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnScroll(PointerEventData& e) {
     Vector2 d = e.scrollDelta * scrollSensitivity;
@@ -154,7 +156,8 @@ void ScrollView::LateUpdate() {
     if (n != lastNormalized_) {
         bool first = lastNormalized_ == Vector2(-1, -1);
         lastNormalized_ = n;
-        if (!first) engine::Runtime::Guard(this, "ScrollView.onValueChanged", [&] { onValueChanged.Raise(n); });
+        if (!first)
+            engine::Runtime::Guard(this, "ScrollView.onValueChanged", [&] { onValueChanged.Raise(n); });
     }
 }
 

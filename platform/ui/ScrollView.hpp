@@ -11,7 +11,7 @@ class ScrollView : public engine::Component,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     engine::Ref<RectTransform> content;
@@ -47,7 +47,7 @@ public:
     void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
 
-private:
+  private:
     RectTransform* View() const;
     // How far the content must move (viewport units) to sit inside its limits.
     Vector2 Offset() const;

@@ -9,7 +9,9 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && GroupStateOf(gameObject()).interactable;
 }
 
-void Selectable::Select() { UI::SetSelectedObject(gameObject()); }
+void Selectable::Select() {
+    UI::SetSelectedObject(gameObject());
+}
 
 engine::Color Selectable::CurrentTint() const {
     if (!IsInteractable()) return colors.disabled;
@@ -36,8 +38,14 @@ void Selectable::OnPointerDown(PointerEventData&) {
     pressed_ = true;
     Select();
 }
-void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
-void Selectable::OnPointerEnter(PointerEventData&) { hovered_ = true; }
-void Selectable::OnPointerExit(PointerEventData&) { hovered_ = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    hovered_ = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    hovered_ = false;
+}
 
 }  // namespace ui

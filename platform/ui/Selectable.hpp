@@ -11,7 +11,7 @@ class Selectable : public engine::Component,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
-public:
+  public:
     struct ColorBlock {
         engine::Color normal{1, 1, 1, 1};
         engine::Color highlighted{0.96f, 0.96f, 0.96f, 1};
@@ -40,7 +40,7 @@ public:
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
 
-protected:
+  protected:
     bool pressed_ = false;
     bool hovered_ = false;
 };

@@ -26,7 +26,9 @@ float Slider::normalizedValue() const {
     return engine::mathf::InverseLerp(minValue, maxValue, value());
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * engine::mathf::Clamp01(n)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(minValue + (maxValue - minValue) * engine::mathf::Clamp01(n));
+}
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();

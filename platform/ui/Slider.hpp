@@ -7,7 +7,7 @@
 namespace ui {
 
 class Slider : public Selectable, public IBeginDragHandler, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::LeftToRight;
@@ -32,7 +32,7 @@ public:
     void Start() override { UpdateVisuals(); }
     void LateUpdate() override;
 
-private:
+  private:
     float Clamp(float v) const;
     void Set(float v, bool notify);
     void UpdateDrag(const PointerEventData& e);

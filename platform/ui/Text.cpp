@@ -19,7 +19,8 @@ ImU32 ToU32(const Color& c) {
 void Append(Text::Line& line, std::string_view s, const TextRun& run, float px) {
     if (s.empty()) return;
     float w = Fonts::Measure(s, px, run.bold);
-    if (!line.pieces.empty() && line.pieces.back().color == run.color && line.pieces.back().bold == run.bold) {
+    if (!line.pieces.empty() && line.pieces.back().color == run.color &&
+        line.pieces.back().bold == run.bold) {
         line.pieces.back().text.append(s);
         line.pieces.back().width = Fonts::Measure(line.pieces.back().text, px, run.bold);
     } else {
@@ -46,8 +47,8 @@ void TrimEnd(Text::Line& line, float px) {
 
 std::vector<TextRun> Text::runs() const {
     Color opaque{color.r, color.g, color.b, 1};
-    std::vector<TextRun> out = richText ? ParseRichText(text, opaque, bold)
-                                        : std::vector<TextRun>{{text, opaque, bold}};
+    std::vector<TextRun> out =
+        richText ? ParseRichText(text, opaque, bold) : std::vector<TextRun>{{text, opaque, bold}};
     for (auto& r : out) r.color.a *= color.a;  // fading the label fades its coloured words too
     return out;
 }
@@ -136,7 +137,9 @@ void Text::Draw(DrawContext& ctx) {
     Vector2 so = shadowOffset * scale;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        float x = col == 0 ? sr.xMin() : col == 1 ? sr.center().x - line.width * 0.5f : sr.xMax() - line.width;
+        float x = col == 0   ? sr.xMin()
+                  : col == 1 ? sr.center().x - line.width * 0.5f
+                             : sr.xMax() - line.width;
         float y = ctx.screenSize.y - (top - i * lineH);  // ImGui y of the line's top
         for (const auto& p : line.pieces) {
             ImFont* font = Fonts::Pick(px, p.bold);
@@ -148,8 +151,10 @@ void Text::Draw(DrawContext& ctx) {
                                   ToU32({shadow.r, shadow.g, shadow.b, shadow.a * pa}), b, e);
             if (outline.a > 0 && ow > 0) {
                 ImU32 oc = ToU32({outline.r, outline.g, outline.b, outline.a * pa});
-                static const float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-                for (auto& d : kDirs) ctx.list->AddText(font, px, ImVec2(x + d[0] * ow, y + d[1] * ow), oc, b, e);
+                static const float kDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+                for (auto& d : kDirs)
+                    ctx.list->AddText(font, px, ImVec2(x + d[0] * ow, y + d[1] * ow), oc, b, e);
             }
             ctx.list->AddText(font, px, ImVec2(x, y), ToU32({p.color.r, p.color.g, p.color.b, pa}), b, e);
             x += p.width;

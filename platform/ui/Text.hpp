@@ -6,7 +6,7 @@
 namespace ui {
 
 class Text : public Graphic {
-public:
+  public:
     enum class Anchor {
         UpperLeft,
         UpperCenter,

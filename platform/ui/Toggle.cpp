@@ -40,7 +40,9 @@ void Toggle::OnDestroy() {
     if (auto* g = group_.Get()) g->Unregister(this);
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
@@ -72,7 +74,8 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
     for (auto& r : list)
         if (auto* t = r.Get(); t && t != on && t->isOn_) {
             t->isOn_ = false;
-            if (notify) engine::Runtime::Guard(t, "Toggle.onValueChanged", [&] { t->onValueChanged.Raise(false); });
+            if (notify)
+                engine::Runtime::Guard(t, "Toggle.onValueChanged", [&] { t->onValueChanged.Raise(false); });
         }
 }
 

@@ -7,7 +7,7 @@ namespace ui {
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     // The check mark, shown while on.
     engine::Ref<Graphic> graphic;
     engine::Event<bool> onValueChanged;
@@ -23,7 +23,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     bool isOn_ = false;
@@ -31,7 +31,7 @@ private:
 };
 
 class ToggleGroup : public engine::Component {
-public:
+  public:
     // When false, the last toggle that is on can't be switched off.
     bool allowSwitchOff = false;
 
@@ -39,7 +39,7 @@ public:
     std::vector<Toggle*> ActiveToggles() const;
     void SetAllTogglesOff(bool notify = true);
 
-private:
+  private:
     friend class Toggle;
     void Register(Toggle* t);
     void Unregister(Toggle* t);

@@ -16,7 +16,7 @@
 namespace ui {
 
 class UI {
-public:
+  public:
     static void Initialize(SDL_Window* windowOrNull, void* glContextOrNull);
     static void Shutdown();
     static bool initialized();

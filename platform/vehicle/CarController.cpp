@@ -9,6 +9,7 @@
 #include "platform/physics/World.hpp"
 #include "platform/vehicle/CarLight.hpp"
 #include "platform/vehicle/CarTemplate.hpp"
+#include "platform/vehicle/GameHooks.hpp"
 #include "platform/vehicle/VehicleAudio.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
@@ -18,11 +19,7 @@ using engine::Vector3;
 using physics::FromBt;
 using physics::ToBt;
 
-std::function<float(CarController&, float)> CarController::steerHook;
-std::function<void(CarController&, const engine::Collision&)> CarController::collisionHook;
-std::function<float(CarController&)> CarController::engineVolumeHook;
-std::function<void(CarController&)> CarController::soundsCreatedHook;
-std::function<void(CarController&, bool)> CarController::enabledHook;
+GameHooks GameHooks::installed;
 
 namespace {
 
@@ -71,21 +68,18 @@ void CarController::Awake() {
     if (gears.empty()) gears = MakeGears(maxspeed, 6);
     if (runEngineAtAwake) engineRunning = true;
     if (rigid_) rigid_->SetDrag(normalDrag);
-    gameSound = 0;
-    if (soundsCreatedHook) soundsCreatedHook(*this);
+    gameSound = GameHooks::installed.soundVolume ? GameHooks::installed.soundVolume() : 1.0f;
     soundsCreated_ = true;
 }
 
 void CarController::OnEnable() {
     physics::World::Get().AddListener(impl_.get());
     impl_->haveYaw = false;
-    if (enabledHook) enabledHook(*this, true);
 }
 
 void CarController::OnDisable() {
     ReleaseVehicle();
     physics::World::Get().RemoveListener(impl_.get());
-    if (enabledHook) enabledHook(*this, false);
 }
 
 void CarController::OnDestroy() {
@@ -183,7 +177,7 @@ void CarController::Steering(float dt) {
     float target = engine::mathf::Clamp(rawSteerInput + counterSteerInput, -1.0f, 1.0f);
     impl_->smoothedSteer = engine::mathf::MoveTowards(impl_->smoothedSteer, target, steeringSensitivity * dt);
     float s = impl_->smoothedSteer;
-    if (steerHook) s = steerHook(*this, s);
+    if (const auto& steer = GameHooks::installed.steer) s = steer(*this, s);
     steerInput = engine::mathf::Clamp(s, -1.0f, 1.0f);
     float angle = steerInput * CurrentSteerAngle();
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
@@ -415,8 +409,7 @@ void CarController::Sounds() {
     float med = engine::mathf::Clamp01(1 - std::fabs(r - 0.55f) / 0.3f);
     float high = engine::mathf::Clamp01((r - 0.45f) / 0.35f);
     std::array<float, 7> v{high * on, med * on, low * on, idle, high * off, med * off, low * off};
-    float k = engineVolumeHook ? engineVolumeHook(*this) : 1.0f;
-    for (size_t i = 0; i < v.size(); ++i) engineSoundVolumes[i] = v[i] == 0 ? 0 : v[i] * k;
+    for (size_t i = 0; i < v.size(); ++i) engineSoundVolumes[i] = v[i] == 0 ? 0 : v[i] * gameSound;
 
     if (!engineSourcesMade_) {
         engineSourcesMade_ = true;
@@ -453,7 +446,7 @@ float CarController::EnginePitch(size_t loop) const {
 
 void CarController::OnCollisionEnter(const engine::Collision& c) {
     if (c.contactCount < 1 || engine::Magnitude(c.relativeVelocity) < 5) return;
-    if (collisionHook) collisionHook(*this, c);
+    if (const auto& collision = GameHooks::installed.collision) collision(*this, c);
 }
 
 }  // namespace vehicle

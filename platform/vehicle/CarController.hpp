@@ -115,9 +115,9 @@ class CarController : public engine::Component {
     int groundedWheels = 0;
 
     // ---- Sound ----
-    float gameSound = 0;  // the stored volume as last read (the game's volume hook keeps it)
+    float gameSound = 0;  // the game's sound volume as last read, 0 until the sounds are made
     // Engine sound volumes (high, medium, low, idle, off-throttle high, medium, low), each
-    // already scaled by the volume hook.
+    // already scaled by gameSound.
     std::array<float, 7> engineSoundVolumes{};
     // The engine loops the car plays (idle, low, high), made on its first frame; their volumes
     // follow engineSoundVolumes and their pitch the RPM over each loop's recorded RPM.
@@ -126,17 +126,6 @@ class CarController : public engine::Component {
     static constexpr float kOffThrottle = 0.45f;  // off-throttle layers against on-throttle ones
     // The pitch an engine loop (0 idle, 1 low, 2 high) plays at now.
     float EnginePitch(size_t loop) const;
-
-    // ---- Hooks for the game ----
-    // Turns the formed steering input into the one the wheels get (steering toward a heading).
-    static std::function<float(CarController&, float steer)> steerHook;
-    // Called for each new collision of a car with a contact and at least 5 m/s relative speed.
-    static std::function<void(CarController&, const engine::Collision&)> collisionHook;
-    // Multiplies every engine sound volume the controller computes.
-    static std::function<float(CarController&)> engineVolumeHook;
-    // Called when the car creates its sounds, and when it is enabled / disabled.
-    static std::function<void(CarController&)> soundsCreatedHook;
-    static std::function<void(CarController&, bool enabled)> enabledHook;
 
     physics::Rigidbody* rigid() const { return rigid_.Get(); }
     btRaycastVehicle* native() const { return vehicle_.get(); }

@@ -2,13 +2,12 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Runtime.hpp"
+#include "platform/vehicle/GameHooks.hpp"
 
 namespace vehicle {
 
-std::function<audio::AudioSource*(const AudioSourceRequest&)> VehicleAudio::factory;
-
 audio::AudioSource* VehicleAudio::Make(AudioSourceRequest r) {
-    if (factory) return factory(r);
+    if (const auto& make = GameHooks::installed.makeAudioSource) return make(r);
     // No game factory: a plain source on its own child of the car.
     if (!r.owner) return nullptr;
     engine::GameObject* go = engine::CreateGameObject(r.name, &r.owner->transform());

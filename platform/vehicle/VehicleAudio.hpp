@@ -1,6 +1,6 @@
 #pragma once
-// The car package's audio-source factory. The audio module installs `factory`; until then the
-// calls create nothing and return null.
+// The car package's audio-source factory: the installed hook's makeAudioSource makes each sound,
+// else a plain source on its own child of the car.
 #include <functional>
 #include <string>
 
@@ -27,8 +27,6 @@ struct AudioSourceRequest {
 
 class VehicleAudio {
   public:
-    static std::function<audio::AudioSource*(const AudioSourceRequest&)> factory;
-
     static audio::AudioSource* NewAudioSource(engine::GameObject* owner, std::string name, float minDistance,
                                               float maxDistance, float volume, audio::AudioClip* clip,
                                               bool loop, bool playNow, bool destroyAfterFinished);

@@ -13,7 +13,7 @@ namespace testsupport {
 
 template <class Base = ::testing::Test>
 class ContentFixture : public Base {
-protected:
+  protected:
     static void SetUpTestSuite() {
         content::RegisterAll();
         input::Input::Initialize();

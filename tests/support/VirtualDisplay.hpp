@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class VirtualDisplay {
-public:
+  public:
     VirtualDisplay() = default;
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -62,7 +62,7 @@ public:
 
     bool started() const { return pid_ > 0; }
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 

@@ -9,7 +9,7 @@ using services::AdMediation;
 
 namespace {
 class AdHandlerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Runtime::Reset();
         AdMediation::Reset();
@@ -209,7 +209,8 @@ TEST_F(AdHandlerTest, ConsentRecordsAtStartUp) {
 }
 
 TEST_F(AdHandlerTest, AnalyticsCheckTurnsReportingOnWhateverItFinds) {
-    for (auto status : {services::DependencyStatus::Available, services::DependencyStatus::UnavailableOther}) {
+    for (auto status :
+         {services::DependencyStatus::Available, services::DependencyStatus::UnavailableOther}) {
         SetUp();
         services::Analytics::SetDependencyStatus(status);
         AdMediation::Configure(settings);

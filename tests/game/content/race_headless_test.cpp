@@ -2,8 +2,6 @@
 // the endless road, driven by the default controls with the throttle held.
 #include <gtest/gtest.h>
 
-#include "tests/support/ContentFixture.hpp"
-
 #include <nlohmann/json.hpp>
 
 #include "game/content/Content.hpp"
@@ -17,6 +15,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/vehicle/CarController.hpp"
+#include "tests/support/ContentFixture.hpp"
 
 using engine::Runtime;
 using prefs::PlayerPrefs;
@@ -51,7 +50,8 @@ class HeadlessRace : public testsupport::ContentFixture<::testing::TestWithParam
         // come with the crash rules. An empty road lets the held throttle decide the race.
         if (auto* pool = KL_TrafficPooling::Instance()) engine::Destroy(pool->gameObject());
         // The tutorial race waits for its overlay: five presses step through it.
-        if (auto* gph = KL_GamePlayHandler::Instance(); gph && gph->gameplayTutorial && gph->gameplayTutorial->activeSelf())
+        if (auto* gph = KL_GamePlayHandler::Instance();
+            gph && gph->gameplayTutorial && gph->gameplayTutorial->activeSelf())
             for (int i = 0; i < 5; ++i) {
                 input::Input::InjectKey("Return", true);
                 Runtime::Frame(1.0 / 60);

@@ -2,8 +2,6 @@
 // end in one, lamp halos and the worn wagon's smoke.
 #include <gtest/gtest.h>
 
-#include "tests/support/ContentFixture.hpp"
-
 #include "game/content/Content.hpp"
 #include "game/content/RaceEffects.hpp"
 #include "game/data/KL_API.hpp"
@@ -17,6 +15,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "tests/support/ContentFixture.hpp"
 
 using engine::GameObject;
 using engine::Runtime;
@@ -26,7 +25,6 @@ namespace {
 
 class RaceEffects : public testsupport::ContentFixture<> {
   protected:
-
     KL_GamePlayHandler* Load(int levelIndex, int car = 0, const char* scene = "Race Night") {
         PlayerPrefs::SetInt("is.tutorial.level", 1);
         PlayerPrefs::SetInt("Level.Index", levelIndex);

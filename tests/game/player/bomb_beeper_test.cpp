@@ -57,7 +57,8 @@ TEST_F(BombBeeper, OffOutsideBombRaces) {
 }
 
 TEST_F(BombBeeper, OffInTheShowroom) {
-    auto prefab = engine::Resources::LoadPrefab("Player Vehicles/" + KL_PlayerCars::Instance()->cars[0].playerCar);
+    auto prefab =
+        engine::Resources::LoadPrefab("Player Vehicles/" + KL_PlayerCars::Instance()->cars[0].playerCar);
     auto* car = engine::Instantiate(prefab, engine::Vector3(0), engine::kIdentity);
     EXPECT_FALSE(car->transform().Find("Bomb")->gameObject()->activeSelf());
 }
@@ -100,8 +101,8 @@ TEST_P(BombRate, BeepsFasterAsTheHealthFalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Health, BombRate,
-                         ::testing::Values(RateCase{100, 4}, RateCase{75, 8}, RateCase{50, 12}, RateCase{0, 20},
-                                           RateCase{150, 4}, RateCase{-30, 20}));
+                         ::testing::Values(RateCase{100, 4}, RateCase{75, 8}, RateCase{50, 12},
+                                           RateCase{0, 20}, RateCase{150, 4}, RateCase{-30, 20}));
 
 TEST_F(BombBeeper, LightGlowsInTheFirstHalfOfEachBeep) {
     auto* bomb = Race(Mode::Bomb);

@@ -29,8 +29,9 @@ class NearMiss : public ::testing::Test {
     void SetUp() override {
         race_test::FreshState();
         near_test::RegisterTestCars();
-        token_ = KL_PlayerHandler::OnNearMiss.Subscribe(
-            [this](KL_PlayerHandler*, int32_t s, Side side) { misses.push_back({s, side}); });
+        token_ = KL_PlayerHandler::OnNearMiss.Subscribe([this](KL_PlayerHandler*, int32_t s, Side side) {
+            misses.push_back({s, side});
+        });
     }
     void TearDown() override {
         KL_PlayerHandler::OnNearMiss.Unsubscribe(token_);
@@ -62,7 +63,7 @@ class NearMiss : public ::testing::Test {
         c.impulse = Vector3(0, 0, impulse);
         c.impulseMagnitude = impulse;
         c.contactCount = 1;
-        Runtime::SendCollision(p->gameObject(), 0, c);
+        Runtime::SendCollision(p->gameObject(), engine::ContactPhase::Enter, c);
     }
 
     race_test::Scene scene;
@@ -134,9 +135,9 @@ TEST_F(NearMiss, BonusGrowsWithTheComboUpTo2000) {
         int comboBefore;
         float bonus;
         int eventScore;
-    } rows[] = {{0, 100, 100},         {1, 133.333f, 133},   {2, 200, 200},     {3, 266.667f, 266},
-                {4, 333.333f, 333},    {9, 666.667f, 666},   {19, 1333.33f, 1333}, {29, 2000, 2000},
-                {40, 2000, 2000}};
+    } rows[] = {{0, 100, 100},        {1, 133.333f, 133}, {2, 200, 200},
+                {3, 266.667f, 266},   {4, 333.333f, 333}, {9, 666.667f, 666},
+                {19, 1333.33f, 1333}, {29, 2000, 2000},   {40, 2000, 2000}};
     auto* box = near_test::TrafficBox(Vector3(2.2f, 0.5f, 500));
     for (const Row& r : rows) {
         p->combo = r.comboBefore;
@@ -170,7 +171,8 @@ TEST_P(CrashTest, HardKnockOnTrafficEndsTheRaceByMode) {
     p->isEndlessMode = c.endless;
     p->combo = 5;
     int won = 0, died = 0;
-    auto wt = KL_GamePlayHandler::OnPlayerWon.Subscribe([&](KL_PlayerHandler*, const std::array<int, 4>&) { ++won; });
+    auto wt = KL_GamePlayHandler::OnPlayerWon.Subscribe(
+        [&](KL_PlayerHandler*, const std::array<int, 4>&) { ++won; });
     auto dt = KL_GamePlayHandler::OnPlayerDied.Subscribe([&](KL_PlayerHandler*) { ++died; });
     Crash(c.impulse, c.trafficLayer ? -1 : content::kLayerBarrier);
     Steps(1);
@@ -191,23 +193,22 @@ TEST_P(CrashTest, HardKnockOnTrafficEndsTheRaceByMode) {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, CrashTest,
-    ::testing::Values(CrashCase{"below", 3999.9f, Mode::OneWay, false, true, "none"},
-                      CrashCase{"at", 4000, Mode::OneWay, false, true, "lost"},
-                      CrashCase{"two-way", 9000, Mode::TwoWay, false, true, "lost"},
-                      CrashCase{"endless", 4000, Mode::OneWay, true, true, "won"},
-                      CrashCase{"bomb", 4000, Mode::Bomb, false, true, "drained"},
-                      CrashCase{"bomb-hard", 10000, Mode::Bomb, false, true, "drained"},
-                      CrashCase{"barrier", 50000, Mode::OneWay, false, false, "none"},
-                      CrashCase{"nan", kNaN, Mode::Bomb, false, true, "none"},
-                      CrashCase{"inf", kInf, Mode::OneWay, false, true, "none"}),
-    [](const auto& info) {
-        std::string s = info.param.label;
-        for (auto& ch : s)
-            if (ch == '-') ch = '_';
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Outcomes, CrashTest,
+                         ::testing::Values(CrashCase{"below", 3999.9f, Mode::OneWay, false, true, "none"},
+                                           CrashCase{"at", 4000, Mode::OneWay, false, true, "lost"},
+                                           CrashCase{"two-way", 9000, Mode::TwoWay, false, true, "lost"},
+                                           CrashCase{"endless", 4000, Mode::OneWay, true, true, "won"},
+                                           CrashCase{"bomb", 4000, Mode::Bomb, false, true, "drained"},
+                                           CrashCase{"bomb-hard", 10000, Mode::Bomb, false, true, "drained"},
+                                           CrashCase{"barrier", 50000, Mode::OneWay, false, false, "none"},
+                                           CrashCase{"nan", kNaN, Mode::Bomb, false, true, "none"},
+                                           CrashCase{"inf", kInf, Mode::OneWay, false, true, "none"}),
+                         [](const auto& info) {
+                             std::string s = info.param.label;
+                             for (auto& ch : s)
+                                 if (ch == '-') ch = '_';
+                             return s;
+                         });
 
 TEST_F(NearMiss, CrashDuringTheCountdownCounts) {
     scene = race_test::Build();

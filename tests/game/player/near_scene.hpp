@@ -60,7 +60,9 @@ inline void RegisterTestCars(const CarOptions& o = {}) {
     }
 }
 
-inline int TrafficLayer() { return KL_KorvelProperties::Instance()->TrafficLayer(); }
+inline int TrafficLayer() {
+    return KL_KorvelProperties::Instance()->TrafficLayer();
+}
 
 // Answers the forward ray's flash the way a traffic car does.
 class LaneChangeCounter : public engine::Component {

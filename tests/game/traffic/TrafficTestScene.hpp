@@ -84,7 +84,7 @@ inline std::vector<float> LaneZs(const KL_TrafficPooling& pool, int lane) {
 }
 
 class TrafficTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { FreshState(); }
     void TearDown() override { engine::Runtime::Reset(); }
 };

@@ -2,7 +2,7 @@
 // the field, and the pool never builds more than its stated maximum.
 #include <gtest/gtest.h>
 
-#include "game/traffic/KL_TrafficInfo.hpp"
+#include "game/data/KL_TrafficInfo.hpp"
 #include "platform/engine/Resources.hpp"
 
 TEST(TrafficLimits, TablesPastThePoolsMaximumAreRefused) {

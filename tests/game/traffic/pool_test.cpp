@@ -38,7 +38,8 @@ TEST_F(PoolTest, NameListRepeatsEachNameAndPoolTakesTheFirstShuffled) {
         auto t = Table(names, c.maxCars);
         auto list = t->PoolNames();
         EXPECT_EQ(list.size(), c.listSize);
-        for (auto& n : names) EXPECT_EQ(std::count(list.begin(), list.end(), n), static_cast<long>(c.listSize / c.names));
+        for (auto& n : names)
+            EXPECT_EQ(std::count(list.begin(), list.end(), n), static_cast<long>(c.listSize / c.names));
     }
     auto w = Start({.table = Table({"Sedan", "Van", "Bus", "Taxi"}, 15)});
     auto* pool = w.pool();

@@ -59,8 +59,9 @@ TEST_F(RoadTest, MeasuredLengthCountsOnlyTheOneAsphaltLayer) {
     struct Case {
         engine::LayerMask mask;
         float length;
-    } cases[] = {{engine::Layers::Bit(content::kLayerRoad), 40 / 2.0f + 40 + 2},  // strip grown by the side box
-                 {engine::Layers::Bit(content::kLayerRoad) | 1u, 40}};              // two layers: first alone
+    } cases[] = {
+        {engine::Layers::Bit(content::kLayerRoad), 40 / 2.0f + 40 + 2},  // strip grown by the side box
+        {engine::Layers::Bit(content::kLayerRoad) | 1u, 40}};            // two layers: first alone
     for (auto& c : cases) {
         FreshState();
         render::Camera* cam = nullptr;

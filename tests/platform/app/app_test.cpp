@@ -71,7 +71,8 @@ TEST(OptionsTest, GoodAndBadCommandLines) {
 TEST(InputScriptTest, ParsesEveryEventAndNamesTheBadLine) {
     std::string err;
     auto ev = app::ParseInputScript(
-        "# drive\n0.5 key down Left Shift\n0 key down Up\n1 axis Horizontal -0.5\n2 tilt 0.25\n3 click RestartButton\n"
+        "# drive\n0.5 key down Left Shift\n0 key down Up\n1 axis Horizontal -0.5\n2 tilt 0.25\n3 click "
+        "RestartButton\n"
         "\n4 quit # done\n",
         &err);
     ASSERT_TRUE(ev) << err;
@@ -82,8 +83,8 @@ TEST(InputScriptTest, ParsesEveryEventAndNamesTheBadLine) {
     EXPECT_FLOAT_EQ((*ev)[2].value, -0.5f);
     EXPECT_EQ((*ev)[4].name, "RestartButton");
     EXPECT_EQ((*ev)[5].kind, app::ScriptEvent::Kind::Quit);
-    const char* bad[] = {"x key down Up", "1 key sideways Up", "1 key down", "1 tilt 2", "1 jump", "1 axis Horizontal",
-                         "-1 quit", "1 quit now"};
+    const char* bad[] = {"x key down Up", "1 key sideways Up", "1 key down", "1 tilt 2",
+                         "1 jump",        "1 axis Horizontal", "-1 quit",    "1 quit now"};
     for (const char* b : bad) {
         std::string text = std::string("0 quit\n") + b + "\n";
         EXPECT_FALSE(app::ParseInputScript(text, &err)) << b;
@@ -94,7 +95,8 @@ TEST(InputScriptTest, ParsesEveryEventAndNamesTheBadLine) {
 TEST(AppRunTest, HeadlessRunWritesSummary) {
     fs::path dir = TempDir("headless");
     fs::path summary = dir / "summary.json";
-    Result r = RunApp("--headless --frames 30 --data-dir " + (dir / "data").string() + " --summary " + summary.string());
+    Result r = RunApp("--headless --frames 30 --data-dir " + (dir / "data").string() + " --summary " +
+                      summary.string());
     ASSERT_EQ(r.code, 0) << r.out;
     std::ifstream in(summary);
     nlohmann::json j = nlohmann::json::parse(in);
@@ -128,8 +130,8 @@ TEST(AppRunTest, CommandLineErrorsExitWithCodeTwo) {
 TEST(AppRunTest, ScriptQuitEndsTheRun) {
     fs::path dir = TempDir("quit");
     std::ofstream(dir / "quit.txt") << "0.25 quit\n";
-    Result r = RunApp("--headless --seconds 100 --summary - --data-dir " + (dir / "data").string() + " --input " +
-                   (dir / "quit.txt").string());
+    Result r = RunApp("--headless --seconds 100 --summary - --data-dir " + (dir / "data").string() +
+                      " --input " + (dir / "quit.txt").string());
     ASSERT_EQ(r.code, 0) << r.out;
     auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
     EXPECT_NEAR(j["seconds"].get<double>(), 0.25, 0.02);
@@ -140,8 +142,9 @@ TEST(AppRunTest, WindowUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path dir = TempDir("window");
     // The system's GL driver is unloaded before exit, so its allocations show up as leaks we cannot fix.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(TR_APP_PATH) +
-                      " --frames 5 --summary - --data-dir " + (dir / "data").string() + " 2>&1";
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                      std::string(TR_APP_PATH) + " --frames 5 --summary - --data-dir " +
+                      (dir / "data").string() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/Engine.hpp"
 
 using namespace engine;
@@ -47,7 +49,7 @@ struct Runner : Component {
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         r = CreateGameObject("runner")->AddComponent<Runner>();
@@ -188,4 +190,86 @@ TEST(EventTest, SnapshotRaiseAndSelfUnsubscribe) {
     e.Clear();
     e.Raise(3);  // nobody listening: nothing happens
     EXPECT_EQ(got.size(), 3u);
+}
+
+TEST(EventTest, SubscriptionHandleUnsubscribesWhenItGoes) {
+    Event<int> e;
+    std::vector<int> got;
+    {
+        Subscription a = e.Listen([&](int v) { got.push_back(v); });
+        EXPECT_TRUE(a);
+        e.Raise(1);
+        // Moving hands the one subscription over; the emptied handle removes nothing.
+        Subscription b = std::move(a);
+        EXPECT_FALSE(a);
+        a.Reset();
+        e.Raise(2);
+        // Reassigning drops the old subscription before holding the new one.
+        b = e.Listen([&](int v) { got.push_back(v * 10); });
+        EXPECT_EQ(e.Count(), 1u);
+        e.Raise(3);
+    }
+    EXPECT_TRUE(e.Empty());
+    e.Raise(4);
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 30}));
+
+    // Handles and tokens on one event leave each other alone.
+    EventToken token = e.Subscribe([&](int v) { got.push_back(-v); });
+    {
+        Subscription s = e.Listen([&](int) { got.push_back(0); });
+        s.Reset();
+        s.Reset();  // twice is harmless
+    }
+    got.clear();
+    e.Raise(5);
+    EXPECT_EQ(got, (std::vector<int>{-5}));
+    e.Unsubscribe(token);
+}
+
+TEST(EventTest, HandleMayUnsubscribeDuringRaiseAndOutliveItsEvent) {
+    std::vector<int> got;
+    Subscription late;
+    {
+        auto e = std::make_unique<Event<int>>();
+        Subscription self;
+        self = e->Listen([&](int v) {
+            got.push_back(v);
+            self.Reset();  // a handler dropping its own handle mid-raise
+        });
+        late = e->Listen([&](int v) { got.push_back(v * 10); });
+        e->Raise(1);
+        e->Raise(2);
+        EXPECT_FALSE(self);
+        EXPECT_EQ(e->Count(), 1u);
+    }
+    EXPECT_EQ(got, (std::vector<int>{1, 10, 20}));
+    late.Reset();  // the event is gone: nothing to remove, nothing touched
+    EXPECT_FALSE(late);
+}
+
+namespace {
+// A component listening through a handle stops hearing the event once destroyed, with no
+// OnDestroy of its own.
+class Listener : public Component {
+  public:
+    static inline Event<int> Ping;
+    std::vector<int> heard;
+    Subscription sub;
+    void Awake() override {
+        sub = Ping.Listen([this](int v) { heard.push_back(v); });
+    }
+};
+}  // namespace
+
+TEST(EventTest, ComponentHandleGoesWithItsComponent) {
+    Runtime::Reset();
+    Ref<Listener> l = CreateGameObject("ears")->AddComponent<Listener>();
+    Listener::Ping.Raise(1);
+    EXPECT_EQ(l->heard, std::vector<int>{1});
+    Destroy(l->gameObject());
+    Runtime::Frame(1.0 / 60);
+    EXPECT_FALSE(l);
+    EXPECT_TRUE(Listener::Ping.Empty());
+    Listener::Ping.Raise(2);  // would reach freed memory under the sanitizer if still subscribed
+    Runtime::Reset();
 }

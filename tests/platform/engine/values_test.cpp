@@ -43,9 +43,13 @@ TEST(FormatTest, FixedPointLabels) {
         int d;
         const char* out;
     } cases[] = {
-        {0.5, 0, "1"},      {1.5, 0, "2"},      {2.5, 0, "3"},        {-0.5, 0, "-1"},    {-0.4, 0, "0"},
-        {-0.0, 1, "0.0"},   {-0.04, 1, "0.0"},  {0.05, 1, "0.1"},     {0.125, 2, "0.13"}, {1234.5678, 2, "1234.57"},
-        {99.95, 1, "100.0"}, {7, 2, "7.00"},  {-12.345, 1, "-12.3"}, {0.0, 0, "0"},
+        {0.5, 0, "1"},         {1.5, 0, "2"},
+        {2.5, 0, "3"},         {-0.5, 0, "-1"},
+        {-0.4, 0, "0"},        {-0.0, 1, "0.0"},
+        {-0.04, 1, "0.0"},     {0.05, 1, "0.1"},
+        {0.125, 2, "0.13"},    {1234.5678, 2, "1234.57"},
+        {99.95, 1, "100.0"},   {7, 2, "7.00"},
+        {-12.345, 1, "-12.3"}, {0.0, 0, "0"},
     };
     for (auto& c : cases) EXPECT_EQ(FormatFixed(c.v, c.d), c.out) << c.v << " F" << c.d;
     EXPECT_EQ(FormatNumber(3.14159, "F1"), "3.1");
@@ -67,6 +71,38 @@ TEST(MathTest, EulerRoundTripsAndDirections) {
     EXPECT_NEAR(EulerAngles(half).y, 45, 1e-3);
     EXPECT_NEAR(SignedAngle(kForward, kRight, kUp), 90, 1e-3);
     EXPECT_NEAR(mathf::Lerp(0, 10, 2), 10, 0);
+}
+
+TEST(MathTest, SaturateToIntCutsTowardZeroAndStopsAtTheEnds) {
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    struct Case {
+        double in;
+        int32_t out;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {-0.0, 0},
+        {2.9, 2},
+        {-2.9, -2},  // toward zero, not down
+        {std::floor(-2.1), -3},
+        {2147483646.0, 2147483646},
+        {2147483647.0, kMax},
+        {2147483648.0, kMax},
+        {-2147483648.0, kMin},
+        {-2147483649.0, kMin},
+        {1e30, kMax},
+        {-1e30, kMin},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {-std::numeric_limits<double>::infinity(), kMin},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        // Sums and products of stored values the callers pass in
+        {static_cast<double>(kMax) + 1.0, kMax},
+        {static_cast<double>(kMin) + static_cast<double>(kMin), kMin},
+        {static_cast<double>(static_cast<int64_t>(kMax) * 5), kMax},
+        {static_cast<double>(kMax) + static_cast<double>(-1), kMax - 1},
+        {static_cast<double>(3.4e38f), kMax},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mathf::SaturateToInt(c.in), c.out) << "for " << c.in;
 }
 
 TEST(LayersTest, NamesAndMasks) {
@@ -143,7 +179,7 @@ TEST(ResourcesTest, TemplatesInstantiateAndPeek) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p.GetComponent<Marker>()->value, 9);
     EXPECT_EQ(p.GetComponent<Marker>()->awakeCount, 0);  // a template never wakes
-    EXPECT_EQ(FindObjectOfType<Marker>(true), nullptr);   // nor shows up in the scene
+    EXPECT_EQ(FindObjectOfType<Marker>(true), nullptr);  // nor shows up in the scene
     GameObject* go = Instantiate(p, Vector3(1, 2, 3));
     EXPECT_EQ(go->name, "Test(Clone)");
     EXPECT_EQ(go->GetComponent<Marker>()->awakeCount, 1);

@@ -11,7 +11,7 @@ namespace prefs {
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PlayerPrefs::Close(); }
     void TearDown() override { PlayerPrefs::Close(); }
 };
@@ -61,7 +61,7 @@ TEST_F(PlayerPrefsTest, OpenedFolderKeepsValuesAndAFailedOpenKeepsTheCurrentStor
 
 // Sets or clears an environment variable for one scope.
 class EnvOverride {
-public:
+  public:
     EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
         if (value)
@@ -78,7 +78,7 @@ public:
     EnvOverride(const EnvOverride&) = delete;
     EnvOverride& operator=(const EnvOverride&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };

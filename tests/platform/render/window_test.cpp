@@ -2,8 +2,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include "tests/support/VirtualDisplay.hpp"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Render.hpp"
+#include "tests/support/VirtualDisplay.hpp"
 
 using namespace engine;
 using namespace render;

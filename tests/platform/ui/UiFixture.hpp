@@ -12,7 +12,7 @@ using engine::Vector2;
 using ui::UI;
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Runtime::Reset();
         ui::UI::Initialize(nullptr, nullptr);
@@ -45,7 +45,8 @@ inline ui::Image* MakeImage(const std::string& name, GameObject* parent, Vector2
 }
 
 // A button with a background image and a label child, counting its clicks.
-inline ui::Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, int* clicks) {
+inline ui::Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                              int* clicks) {
     auto* img = MakeImage(name, parent, pos, size);
     auto* b = img->gameObject()->AddComponent<ui::Button>();
     auto* label = ui::CreateUIObject(name + " Label", img->gameObject());

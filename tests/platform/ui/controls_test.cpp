@@ -40,8 +40,12 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneOn) {
         engine::ConstructionScope scope;
         auto* canvas = MakeCanvas();
         group = canvas->gameObject()->AddComponent<ui::ToggleGroup>();
-        low = MakeImage("low", canvas->gameObject(), {-100, 0}, {80, 80})->gameObject()->AddComponent<ui::Toggle>();
-        high = MakeImage("high", canvas->gameObject(), {100, 0}, {80, 80})->gameObject()->AddComponent<ui::Toggle>();
+        low = MakeImage("low", canvas->gameObject(), {-100, 0}, {80, 80})
+                  ->gameObject()
+                  ->AddComponent<ui::Toggle>();
+        high = MakeImage("high", canvas->gameObject(), {100, 0}, {80, 80})
+                   ->gameObject()
+                   ->AddComponent<ui::Toggle>();
     }
     low->SetGroup(group);
     high->SetGroup(group);
@@ -68,8 +72,9 @@ TEST_F(ControlsTest, SliderClampsRoundsAndNotifiesOnlyWhenAsked) {
         bool whole;
         float expected;
     };
-    const Case cases[] = {{0.25f, false, 0.25f}, {3, false, 1},   {-1, false, 0},
-                          {std::numeric_limits<float>::quiet_NaN(), false, 0}, {0.6f, true, 1}, {0.4f, true, 0}};
+    const Case cases[] = {{0.25f, false, 0.25f}, {3, false, 1},
+                          {-1, false, 0},        {std::numeric_limits<float>::quiet_NaN(), false, 0},
+                          {0.6f, true, 1},       {0.4f, true, 0}};
     for (auto& c : cases) {
         s->wholeNumbers = c.whole;
         s->SetValueWithoutNotify(c.in);
@@ -121,7 +126,10 @@ TEST_F(ControlsTest, FillAmountIsClampedAndDrawnAsThatShareOfTheBar) {
     struct Case {
         float in, expected;
     };
-    const Case cases[] = {{0.3f, 0.3f}, {-0.02f, 0}, {1.7f, 1}, {std::nanf(""), 0},
+    const Case cases[] = {{0.3f, 0.3f},
+                          {-0.02f, 0},
+                          {1.7f, 1},
+                          {std::nanf(""), 0},
                           {std::numeric_limits<float>::infinity(), 1}};
     for (auto& c : cases) {
         bar->SetFillAmount(c.in);
@@ -159,7 +167,7 @@ TEST_F(ControlsTest, ButtonTintFollowsHoverPressAndGroupAlpha) {
     group->alpha = 0.5f;
     b->interactable = false;
     auto c = drawn();
-    EXPECT_NEAR(c.a, 0.25f, 1e-5);  // disabled tint alpha 0.5 times the group's
+    EXPECT_NEAR(c.a, 0.25f, 1e-5);                          // disabled tint alpha 0.5 times the group's
     EXPECT_EQ(img->color, (engine::Color{1, 0.5f, 0, 1}));  // its own colour untouched
 }
 

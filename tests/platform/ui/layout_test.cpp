@@ -44,8 +44,11 @@ TEST_F(LayoutTest, ScaleFactorBlendsWidthAndHeight) {
         float match;
         float expected;
     };
-    const Case cases[] = {{1280, 720, 0.5f, 1}, {1920, 1080, 0.5f, 1.5f}, {1920, 720, 0, 1.5f},
-                          {1920, 720, 1, 1},   {2560, 720, 0.5f, std::sqrt(2.0f)}};
+    const Case cases[] = {{1280, 720, 0.5f, 1},
+                          {1920, 1080, 0.5f, 1.5f},
+                          {1920, 720, 0, 1.5f},
+                          {1920, 720, 1, 1},
+                          {2560, 720, 0.5f, std::sqrt(2.0f)}};
     auto* canvas = MakeCanvas();
     for (auto& c : cases) {
         UI::SetScreenSize(c.w, c.h);

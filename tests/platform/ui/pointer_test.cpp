@@ -47,7 +47,8 @@ TEST_F(PointerTest, TopmostTargetTakesThePointerAcrossCanvasesGroupsAndFlags) {
     };
     const Case cases[] = {
         {"top button gets it", [](ui::Button*, ui::Button*) {}, 1, 0},
-        {"non-interactable top still blocks", [](ui::Button* t, ui::Button*) { t->interactable = false; }, 0, 0},
+        {"non-interactable top still blocks", [](ui::Button* t, ui::Button*) { t->interactable = false; }, 0,
+         0},
         {"group that doesn't block lets it through",
          [](ui::Button* t, ui::Button*) {
              t->transform().parent()->gameObject()->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false;
@@ -164,7 +165,9 @@ TEST_F(PointerTest, DraggingAScrollViewScrollsItInsteadOfClickingItsButtons) {
         sv->content = content;
         sv->vertical = false;
         sv->movementType = ui::ScrollView::MovementType::Clamped;
-        for (int i = 0; i < 6; ++i) MakeButton("Car" + std::to_string(i), content->gameObject(), {-500.0f + i * 200, 0}, {180, 90}, &clicks);
+        for (int i = 0; i < 6; ++i)
+            MakeButton("Car" + std::to_string(i), content->gameObject(), {-500.0f + i * 200, 0}, {180, 90},
+                       &clicks);
     }
     Step();
     EXPECT_NEAR(sv->horizontalNormalizedPosition(), 0, 1e-4);

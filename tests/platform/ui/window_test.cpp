@@ -63,8 +63,8 @@ ui::Text* Label(const std::string& name, engine::GameObject* parent, const std::
     return t;
 }
 
-ui::Image* Panel(const std::string& name, engine::GameObject* parent, Vector2 pos, Vector2 size, Vector2 anchor,
-                 Color c, ui::Sprite sprite) {
+ui::Image* Panel(const std::string& name, engine::GameObject* parent, Vector2 pos, Vector2 size,
+                 Vector2 anchor, Color c, ui::Sprite sprite) {
     auto* rt = MakeRect(name, parent, pos, size, anchor, anchor, anchor);
     auto* img = rt->gameObject()->AddComponent<ui::Image>();
     img->color = c;
@@ -78,44 +78,55 @@ Hud BuildHud() {
     auto* canvas = MakeCanvas("HUD")->gameObject();
     using A = ui::Text::Anchor;
     // Score, top left.
-    auto* sp = Panel("ScorePanel", canvas, {24, -24}, {300, 110}, {0, 1}, {0, 0, 0, 0.45f}, ui::Sprite::Rounded(18));
+    auto* sp =
+        Panel("ScorePanel", canvas, {24, -24}, {300, 110}, {0, 1}, {0, 0, 0, 0.45f}, ui::Sprite::Rounded(18));
     Label("ScoreCaption", sp->gameObject(), "SCORE", 22, A::UpperLeft, {20, -12}, {260, 30}, {0, 1}, false)
         ->color = {0.75f, 0.8f, 0.9f, 1};
     h.score = Label("Score", sp->gameObject(), "12,345", 56, A::UpperLeft, {20, -38}, {260, 64}, {0, 1});
     // Distance bar, top centre.
-    h.barTrack = Panel("DistanceTrack", canvas, {0, -40}, {420, 26}, {0.5f, 1}, {0, 0, 0, 0.55f}, ui::Sprite::Rounded(13));
+    h.barTrack = Panel("DistanceTrack", canvas, {0, -40}, {420, 26}, {0.5f, 1}, {0, 0, 0, 0.55f},
+                       ui::Sprite::Rounded(13));
     h.barTrack->outlineColor = {1, 1, 1, 0.7f};
     h.barTrack->outlineWidth = 2;
-    h.barFill = Panel("DistanceFill", h.barTrack->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f}, kBarFill, ui::Sprite::Rounded(13));
+    h.barFill = Panel("DistanceFill", h.barTrack->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f}, kBarFill,
+                      ui::Sprite::Rounded(13));
     h.barFill->GetComponent<ui::RectTransform>()->Stretch({3, 3}, {3, 3});
     h.barFill->type = ui::Image::Type::Filled;
     h.barFill->SetFillAmount(0.62f);
     Label("Distance", canvas, "2.48 / 4.00 km", 24, A::UpperCenter, {0, -72}, {420, 34}, {0.5f, 1});
     // Pause, top right.
-    auto* pb = Panel("PauseButton", canvas, {-24, -24}, {150, 64}, {1, 1}, {1, 0.55f, 0.1f, 1}, ui::Sprite::Rounded(16));
+    auto* pb = Panel("PauseButton", canvas, {-24, -24}, {150, 64}, {1, 1}, {1, 0.55f, 0.1f, 1},
+                     ui::Sprite::Rounded(16));
     h.pause = pb->gameObject()->AddComponent<ui::Button>();
-    auto* pl = Label("PauseLabel", pb->gameObject(), "PAUSE", 30, A::MiddleCenter, {0, 0}, {150, 64}, {0.5f, 0.5f});
+    auto* pl =
+        Label("PauseLabel", pb->gameObject(), "PAUSE", 30, A::MiddleCenter, {0, 0}, {150, 64}, {0.5f, 0.5f});
     pl->outlineColor = Color::Clear();
     // Combo popup, centre.
-    h.combo = Label("Combo", canvas, "<color=#FFD000>x3</color> COMBO  <color=#66E0FFCC>+750</color>", 48, A::MiddleCenter,
-                    {0, 120}, {700, 70}, {0.5f, 0.5f});
+    h.combo = Label("Combo", canvas, "<color=#FFD000>x3</color> COMBO  <color=#66E0FFCC>+750</color>", 48,
+                    A::MiddleCenter, {0, 120}, {700, 70}, {0.5f, 0.5f});
     h.combo->shadowColor = {0, 0, 0, 0.6f};
     h.combo->shadowOffset = {3, -3};
     // Speed, bottom right: a dial ring with a radial gauge.
     auto* dial = Panel("Dial", canvas, {-30, 30}, {210, 210}, {1, 0}, {0, 0, 0, 0.55f}, ui::Sprite::Circle());
-    auto* gauge = Panel("Gauge", dial->gameObject(), {0, 0}, {190, 190}, {0.5f, 0.5f}, {1, 0.3f, 0.2f, 1}, ui::Sprite::Circle());
+    auto* gauge = Panel("Gauge", dial->gameObject(), {0, 0}, {190, 190}, {0.5f, 0.5f}, {1, 0.3f, 0.2f, 1},
+                        ui::Sprite::Circle());
     gauge->type = ui::Image::Type::Filled;
     gauge->fillMethod = ui::Image::FillMethod::Radial360;
     gauge->fillOrigin = 0;
     gauge->SetFillAmount(0.7f);
-    Panel("DialCore", dial->gameObject(), {0, 0}, {150, 150}, {0.5f, 0.5f}, {0.08f, 0.09f, 0.13f, 1}, ui::Sprite::Circle());
-    h.speed = Label("Speed", dial->gameObject(), "142", 60, A::MiddleCenter, {0, 10}, {150, 70}, {0.5f, 0.5f});
-    Label("SpeedUnit", dial->gameObject(), "km/h", 22, A::MiddleCenter, {0, -34}, {150, 30}, {0.5f, 0.5f}, false);
+    Panel("DialCore", dial->gameObject(), {0, 0}, {150, 150}, {0.5f, 0.5f}, {0.08f, 0.09f, 0.13f, 1},
+          ui::Sprite::Circle());
+    h.speed =
+        Label("Speed", dial->gameObject(), "142", 60, A::MiddleCenter, {0, 10}, {150, 70}, {0.5f, 0.5f});
+    Label("SpeedUnit", dial->gameObject(), "km/h", 22, A::MiddleCenter, {0, -34}, {150, 30}, {0.5f, 0.5f},
+          false);
     // Nitro, bottom left.
-    auto* nb = Panel("NitroButton", canvas, {40, 40}, {130, 130}, {0, 0}, {0.1f, 0.35f, 0.9f, 0.9f}, ui::Sprite::Circle());
+    auto* nb = Panel("NitroButton", canvas, {40, 40}, {130, 130}, {0, 0}, {0.1f, 0.35f, 0.9f, 0.9f},
+                     ui::Sprite::Circle());
     nb->outlineColor = {1, 1, 1, 0.9f};
     nb->outlineWidth = 3;
-    h.nitro = Panel("NosFill", nb->gameObject(), {0, 0}, {130, 130}, {0.5f, 0.5f}, {0.4f, 0.85f, 1, 0.6f}, ui::Sprite::Circle());
+    h.nitro = Panel("NosFill", nb->gameObject(), {0, 0}, {130, 130}, {0.5f, 0.5f}, {0.4f, 0.85f, 1, 0.6f},
+                    ui::Sprite::Circle());
     h.nitro->type = ui::Image::Type::Filled;
     h.nitro->fillMethod = ui::Image::FillMethod::Vertical;
     h.nitro->SetFillAmount(0.45f);
@@ -153,7 +164,8 @@ TEST(UiWindow, DrawsAHudOverAClearedFrame) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, SDL_WINDOW_OPENGL);
+    SDL_Window* window =
+        SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     ASSERT_NE(gl, nullptr) << SDL_GetError();
@@ -178,7 +190,8 @@ TEST(UiWindow, DrawsAHudOverAClearedFrame) {
     // Save it top row first for a look.
     std::vector<unsigned char> flipped(px.rgba.size());
     for (int y = 0; y < kH; ++y)
-        std::copy_n(&px.rgba[static_cast<size_t>(kH - 1 - y) * kW * 4], kW * 4, &flipped[static_cast<size_t>(y) * kW * 4]);
+        std::copy_n(&px.rgba[static_cast<size_t>(kH - 1 - y) * kW * 4], kW * 4,
+                    &flipped[static_cast<size_t>(y) * kW * 4]);
     auto path = std::filesystem::current_path() / "ui_hud.png";
     EXPECT_TRUE(stbi_write_png(path.c_str(), kW, kH, 4, flipped.data(), kW * 4));
     std::printf("HUD screenshot: %s\n", path.c_str());

@@ -10,6 +10,7 @@
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/vehicle/CarLight.hpp"
 #include "platform/vehicle/CarTemplate.hpp"
+#include "platform/vehicle/GameHooks.hpp"
 #include "platform/vehicle/HoodCamera.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
@@ -31,8 +32,7 @@ class DrivingTest : public ::testing::Test {
     static void Clean() {
         Runtime::Reset();
         Vehicles::Reset();
-        CarController::steerHook = nullptr;
-        CarController::collisionHook = nullptr;
+        GameHooks::installed = {};
         physics::Physics::ResetLayerCollisions();
     }
 
@@ -187,7 +187,7 @@ TEST_F(DrivingTest, LaneChangeAt200Settles) {
 
 TEST_F(DrivingTest, SteeringTowardAHeadingThroughTheHook) {
     // The game's hook: the input asks for a heading off the road's direction.
-    CarController::steerHook = [](CarController& c, float s) { return c.SteerToward(s * 8); };
+    GameHooks::installed.steer = [](CarController& c, float s) { return c.SteerToward(s * 8); };
     CarController* car = Start(Fast(), 120);
     car->inputs.throttle = 0.4f;
     car->inputs.steer = 1;  // right
@@ -356,7 +356,7 @@ TEST_F(DrivingTest, LightsFollowTheirFlags) {
 TEST_F(DrivingTest, HardHitsReachTheCollisionHook) {
     int hits = 0;
     float lastSpeed = 0;
-    CarController::collisionHook = [&](CarController&, const Collision& c) {
+    GameHooks::installed.collision = [&](CarController&, const Collision& c) {
         ++hits;
         lastSpeed = Magnitude(c.relativeVelocity);
     };

@@ -1,4 +1,4 @@
-#include "game/traffic/KL_TrafficInfo.hpp"
+#include "game/data/KL_TrafficInfo.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,19 +7,19 @@
 #include "platform/engine/Reflect.hpp"
 
 class KL_TrafficInfo {
-public:
+  public:
     // Template names, each loaded as "Traffic Vehicles/" + name.
     std::vector<std::string> trafficCars;
-    float maxSpeed = 30;                        // m/s, top of a car's cruising speed
-    float minSpeed = 15;                        // m/s, bottom of it
-    float lineChangeTimer = 5;                  // s, base of the lane-change interval
-    float minStartRange = 250;                  // m, near edge of the placement window
-    float maxStartRange = 400;                  // m, far edge; 1.5x this is the recycle distance ahead
-    float maxDistanceFromLastCarLine = 150;     // m, largest gap behind a lane's last car
-    float spawnDistanceOtherCarsInLine = 10;    // m, smallest such gap
-    float minSpaceCar = 40;                     // m, spacing that slows a car, and lane-change room
-    int maxCarsInScene = 15;                    // pool size
-    float minMaxStartRangeSpeedAnchor = 150;    // km/h, player speed where the window starts to grow
+    float maxSpeed = 30;                      // m/s, top of a car's cruising speed
+    float minSpeed = 15;                      // m/s, bottom of it
+    float lineChangeTimer = 5;                // s, base of the lane-change interval
+    float minStartRange = 250;                // m, near edge of the placement window
+    float maxStartRange = 400;                // m, far edge; 1.5x this is the recycle distance ahead
+    float maxDistanceFromLastCarLine = 150;   // m, largest gap behind a lane's last car
+    float spawnDistanceOtherCarsInLine = 10;  // m, smallest such gap
+    float minSpaceCar = 40;                   // m, spacing that slows a car, and lane-change room
+    int maxCarsInScene = 15;                  // pool size
+    float minMaxStartRangeSpeedAnchor = 150;  // km/h, player speed where the window starts to grow
 
     // The pool never holds more cars than this (each is a full physics body): a table asking for
     // more is refused when it loads.

@@ -40,7 +40,8 @@ class GameHooks : public ::testing::Test {
         road->transform().SetPosition({0, -0.5f, 0});
         road->AddComponent<physics::BoxCollider>()->SetSize({200, 1, 2000});
         prefab_ = MakeCarPrefab(CarSpec{});
-        CarController* car = Vehicles::Spawn(prefab_.GetComponent<CarController>(), {0, 0, 0}, kIdentity, true, true, true);
+        CarController* car =
+            Vehicles::Spawn(prefab_.GetComponent<CarController>(), {0, 0, 0}, kIdentity, true, true, true);
         Vehicles::inputSource = [](const CarController&) { return CarInputs{}; };
         return car;
     }
@@ -50,7 +51,8 @@ class GameHooks : public ::testing::Test {
 TEST_F(GameHooks, PackageSoundsTakeTheStoredVolumeWhenMade) {
     GameObject* owner = CreateGameObject("Car");
     owner->transform().SetPosition({3, 0, 7});
-    audio::AudioSource* wind = VehicleAudio::NewAudioSource(owner, "Wind", 1, 50, 0.8f, nullptr, true, false, false);
+    audio::AudioSource* wind =
+        VehicleAudio::NewAudioSource(owner, "Wind", 1, 50, 0.8f, nullptr, true, false, false);
     ASSERT_NE(wind, nullptr);
     EXPECT_FLOAT_EQ(wind->volume, 0.4f);
     EXPECT_EQ(wind->spatialBlend, 1.0f);
@@ -60,8 +62,9 @@ TEST_F(GameHooks, PackageSoundsTakeTheStoredVolumeWhenMade) {
     EXPECT_EQ(wind->transform().parent()->gameObject()->name, "All Audio Sources");
     EXPECT_EQ(wind->transform().position(), Vector3(3, 0, 7));
 
-    auto* mixed = VehicleAudio::NewAudioSource(audio::AudioMixerGroup::Get("Effects"), owner, Vector3(0, 1, 2),
-                                               "Exhaust", 0, 0, 1, nullptr, false, false, false);
+    auto* mixed =
+        VehicleAudio::NewAudioSource(audio::AudioMixerGroup::Get("Effects"), owner, Vector3(0, 1, 2),
+                                     "Exhaust", 0, 0, 1, nullptr, false, false, false);
     ASSERT_NE(mixed, nullptr);
     EXPECT_EQ(mixed->outputAudioMixerGroup, "Effects");
     EXPECT_EQ(mixed->transform().localPosition(), Vector3(0, 1, 2));
@@ -91,7 +94,8 @@ TEST_F(GameHooks, EngineSoundsFollowTheVolumeLiveOtherSoundsKeepTheirs) {
     Runtime::Frame(0.02);
     EXPECT_NEAR(car->engineSoundVolumes[3], idle * 0.5f, idle * 0.01f);
     EXPECT_FLOAT_EQ(wind->volume, 0.4f);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(car->engineSoundVolumes[i], 0.0f);  // off the throttle: silent stays 0
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(car->engineSoundVolumes[i], 0.0f);  // off the throttle: silent stays 0
 }
 
 struct HeadingCase {
@@ -114,13 +118,13 @@ TEST_P(HeadingSteer, SteersTowardAHeadingAlongTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, HeadingSteer,
-                         ::testing::Values(HeadingCase{10, 0, 1, -10.0f / 15},   // released: turn back left
-                                           HeadingCase{10, 0, -1, 10.0f / 15},   // reversing
-                                           HeadingCase{-6, 0, 1, 6.0f / 15},     //
+                         ::testing::Values(HeadingCase{10, 0, 1, -10.0f / 15},    // released: turn back left
+                                           HeadingCase{10, 0, -1, 10.0f / 15},    // reversing
+                                           HeadingCase{-6, 0, 1, 6.0f / 15},      //
                                            HeadingCase{0, 0.25f, 1, 10.0f / 15},  // asks for 10° right
-                                           HeadingCase{30, 0, 1, -1},            // clamped to full lock
-                                           HeadingCase{0, 1, 1, 1},              // 40° asked: full lock
-                                           HeadingCase{-170, 0.5f, -1, 1}));     // 190° wraps to -170°
+                                           HeadingCase{30, 0, 1, -1},             // clamped to full lock
+                                           HeadingCase{0, 1, 1, 1},               // 40° asked: full lock
+                                           HeadingCase{-170, 0.5f, -1, 1}));      // 190° wraps to -170°
 
 TEST_F(GameHooks, PlayerSteeringGoesThroughTheHeadingOutsideDriversDoNot) {
     CarController* car = SpawnCar();
@@ -152,7 +156,7 @@ class KnockShake : public GameHooks {
         c.layer = layer;
         c.contactCount = contacts;
         c.relativeVelocity = Vector3(0, 0, relativeSpeed);
-        Runtime::SendCollision(car->gameObject(), 0, c);
+        Runtime::SendCollision(car->gameObject(), ContactPhase::Enter, c);
     }
 };
 

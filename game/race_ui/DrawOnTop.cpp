@@ -1,0 +1,5 @@
+#include "game/race_ui/DrawOnTop.hpp"
+
+void DrawOnTop::OnEnable() {
+    transform().SetAsLastSibling();
+}
