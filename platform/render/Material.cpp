@@ -25,10 +25,14 @@ std::string_view Material::Canonical(std::string_view property) {
 
 Material::Slot Material::SlotOf(std::string_view property) {
     switch (property.size()) {
-        case 6: return property == "_Color" ? kBase : kNoSlot;
-        case 10: return property == "_BaseColor" ? kBase : kNoSlot;
-        case 14: return property == "_EmissionColor" ? kEmission : kNoSlot;
-        default: return kNoSlot;
+        case 6:
+            return property == "_Color" ? kBase : kNoSlot;
+        case 10:
+            return property == "_BaseColor" ? kBase : kNoSlot;
+        case 14:
+            return property == "_EmissionColor" ? kEmission : kNoSlot;
+        default:
+            return kNoSlot;
     }
 }
 
