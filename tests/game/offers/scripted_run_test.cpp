@@ -10,27 +10,16 @@
 #include <string>
 
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "tests/support/RunCommand.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
+using GameRun = test::CommandResult;
 
 GameRun Game(const std::string& env, const std::string& args) {
-    const std::string cmd = env + " " + TR_APP_PATH + " --headless " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunCommand(env + " " + TR_APP_PATH + " --headless " + args + " 2>&1");
 }
 
 TEST(ScriptedRun, ADayLaterTheMenuOpensOnTheDailyRewardAndAClickClaimsIt) {

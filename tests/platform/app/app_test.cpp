@@ -9,26 +9,15 @@
 
 #include "platform/app/InputScript.hpp"
 #include "platform/app/Options.hpp"
+#include "tests/support/RunCommand.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using Result = test::CommandResult;
 
 Result RunApp(const std::string& args) {
-    std::string cmd = std::string(TR_APP_PATH) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunCommand(std::string(TR_APP_PATH) + " " + args + " 2>&1");
 }
 
 fs::path TempDir(const std::string& name) {
@@ -145,15 +134,9 @@ TEST(AppRunTest, WindowUnderXvfb) {
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
                       std::string(TR_APP_PATH) + " --frames 5 --summary - --data-dir " +
                       (dir / "data").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-    EXPECT_NE(out.find("\"frames\": 5"), std::string::npos) << out;
+    const Result r = test::RunCommand(cmd);
+    ASSERT_NE(r.code, -1) << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"frames\": 5"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }

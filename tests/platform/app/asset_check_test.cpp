@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/RunCommand.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,22 +32,9 @@ bool Edit(const fs::path& f, const std::string& from, const std::string& to) {
     return true;
 }
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome RunWithAssets(const fs::path& assets, const fs::path& data) {
-    const std::string cmd = "TRAFFIC_RACER_ASSETS='" + assets.string() + "' timeout 120 " + TR_APP_PATH +
-                            " --headless --frames 3 --data-dir '" + data.string() + "' 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+test::CommandResult RunWithAssets(const fs::path& assets, const fs::path& data) {
+    return test::RunCommand("TRAFFIC_RACER_ASSETS='" + assets.string() + "' timeout 120 " + TR_APP_PATH +
+                            " --headless --frames 3 --data-dir '" + data.string() + "' 2>&1");
 }
 
 }  // namespace
@@ -108,7 +97,7 @@ TEST(AppAssetCheckTest, AMissingOrBrokenShippedAssetStopsTheStartNamingFileAndFi
         const fs::path assets = root / "assets";
         fs::copy(TR_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
         ASSERT_TRUE(c.breakIt(assets)) << "the shipped asset changed; update the case";
-        const Outcome r = RunWithAssets(assets, root / "data");
+        const test::CommandResult r = RunWithAssets(assets, root / "data");
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(r.out.find((assets / c.file).string()), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
@@ -117,7 +106,7 @@ TEST(AppAssetCheckTest, AMissingOrBrokenShippedAssetStopsTheStartNamingFileAndFi
     // The shipped assets as they are start fine.
     fs::remove_all(root);
     fs::create_directories(root);
-    const Outcome r = RunWithAssets(TR_SOURCE_DIR "/assets", root / "data");
+    const test::CommandResult r = RunWithAssets(TR_SOURCE_DIR "/assets", root / "data");
     EXPECT_EQ(r.code, 0) << r.out;
     fs::remove_all(root);
 }

@@ -10,24 +10,12 @@
 
 #include "platform/app/InputScript.hpp"
 #include "platform/app/Options.hpp"
+#include "tests/support/RunCommand.hpp"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome Shell(const std::string& cmd) {
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Outcome = test::CommandResult;
+constexpr auto Shell = test::RunCommand;
 
 bool HasControlBytes(const std::string& s) {
     for (unsigned char c : s)
