@@ -24,7 +24,7 @@ void KL_DistantLightBox::OnEnable() {
     for (auto& r : activeOnLight) {
         auto* renderer = r.Get();
         if (!renderer) continue;
-        if (auto mat = renderer->material()) mat->SetColor("_BaseColor", light->color);
+        if (auto* mat = renderer->ownMaterial()) mat->SetColor("_BaseColor", light->color);
         renderer->gameObject()->SetActive(true);
     }
 }
@@ -49,7 +49,7 @@ void KL_DistantLightBox::Update() {
             if (!renderer) continue;
             if (renderer->gameObject()->activeSelf() != far) renderer->gameObject()->SetActive(far);
             if (far)
-                if (auto mat = renderer->material()) mat->SetColor("_BaseColor", light->color);
+                if (auto* mat = renderer->ownMaterial()) mat->SetColor("_BaseColor", light->color);
         }
         return;
     }
@@ -58,5 +58,5 @@ void KL_DistantLightBox::Update() {
         KL_ScaledLightColor(light->color, KL_FadeFraction(d, fadeoutDistance, startFadeDistance));
     for (auto& r : activeOnLight)
         if (auto* renderer = r.Get())
-            if (auto mat = renderer->material()) mat->SetColor("_BaseColor", c);
+            if (auto* mat = renderer->ownMaterial()) mat->SetColor("_BaseColor", c);
 }

@@ -31,7 +31,7 @@ void KL_LightBox::Update() {
         if (o && o->activeSelf() != on) o->SetActive(on);
     engine::Color c = GlowColor();
     if (boxRenderer) {
-        auto m = boxRenderer->material();
+        auto* m = boxRenderer->ownMaterial();
         m->SetColor("_BaseColor", c);
         m->SetColor("_EmissionColor", c);
     } else if (material) {

@@ -10,6 +10,10 @@ std::shared_ptr<Material> Material::Clone() const {
     m->noDepthTest = noDepthTest;
     m->solid = solid;
     m->colors_ = colors_;
+    m->slots_[0] = slots_[0];
+    m->slots_[1] = slots_[1];
+    m->slotSet_[0] = slotSet_[0];
+    m->slotSet_[1] = slotSet_[1];
     m->floats_ = floats_;
     return m;
 }
@@ -17,6 +21,19 @@ std::shared_ptr<Material> Material::Clone() const {
 std::string_view Material::Canonical(std::string_view property) {
     if (property == "_BaseColor") return "_Color";
     return property;
+}
+
+Material::Slot Material::SlotOf(std::string_view property) {
+    switch (property.size()) {
+        case 6:
+            return property == "_Color" ? kBase : kNoSlot;
+        case 10:
+            return property == "_BaseColor" ? kBase : kNoSlot;
+        case 14:
+            return property == "_EmissionColor" ? kEmission : kNoSlot;
+        default:
+            return kNoSlot;
+    }
 }
 
 template <class V>
@@ -34,6 +51,11 @@ const V* Material::Find(const Properties<V>& list, std::string_view key) {
 }
 
 void Material::SetColor(std::string_view property, const Color& c) {
+    if (const Slot s = SlotOf(property); s != kNoSlot) {
+        slots_[s] = c;
+        slotSet_[s] = true;
+        return;
+    }
     auto key = Canonical(property);
     if (Color* v = Find(colors_, key))
         *v = c;
@@ -42,13 +64,16 @@ void Material::SetColor(std::string_view property, const Color& c) {
 }
 
 Color Material::GetColor(std::string_view property) const {
+    // An unset base colour is white; an unset emission black (the slots start so).
+    if (const Slot s = SlotOf(property); s != kNoSlot) return slots_[s];
     auto key = Canonical(property);
     if (const Color* v = Find(colors_, key)) return *v;
-    // An unset base colour is white; any other unset colour is black (no emission).
-    return key == "_Color" ? Color::White() : Color(0, 0, 0, 1);
+    // Any other unset colour is black.
+    return Color(0, 0, 0, 1);
 }
 
 bool Material::HasProperty(std::string_view property) const {
+    if (const Slot s = SlotOf(property); s != kNoSlot) return slotSet_[s];
     auto key = Canonical(property);
     return Find(colors_, key) || Find(floats_, key);
 }

@@ -54,7 +54,13 @@ class Material {
 
   private:
     static std::string_view Canonical(std::string_view property);
-    // A material has a handful of properties, set by lights every frame: short lists beat a map.
+    // Lights set the base and emitted colours of many materials every frame: those two have slots
+    // of their own, found without comparing names; the rest are short lists.
+    enum Slot { kBase, kEmission, kNoSlot };
+    static Slot SlotOf(std::string_view property);
+    Color slots_[2] = {Color::White(), Color(0, 0, 0, 1)};
+    bool slotSet_[2] = {false, false};
+    // A material has a handful of other properties: short lists beat a map.
     template <class V>
     using Properties = std::vector<std::pair<std::string, V>>;
     template <class V>

@@ -39,6 +39,10 @@ class Renderer : public engine::Component {
     void SetSharedMaterials(std::vector<MaterialPtr> ms);
     // This renderer's own copies, made on first ask, so one car's brake glow lights that car only.
     MaterialPtr material();
+    // The same copy without taking a share of it: for lamps that set its colours every frame.
+    Material* ownMaterial() {
+        return allOwned_ && !materials_.empty() ? materials_[0].get() : material().get();
+    }
     const std::vector<MaterialPtr>& materials();
     // Puts `m` in slot 0 as this renderer's own.
     void SetMaterial(MaterialPtr m);

@@ -221,6 +221,21 @@ TEST_F(RenderSceneTest, OwnMaterialsAreCopiesAndSharedOnesAreShared) {
     EXPECT_EQ(b->sharedMaterials()[1]->emissionColor(), Color::Yellow());
     EXPECT_FALSE(Material().HasProperty("_EmissionColor"));
     EXPECT_EQ(Material().emissionColor(), Color(0, 0, 0, 1));
+    // The lamps' way in reaches the same own copy, made on first ask like material()'s.
+    MeshRenderer* c = MakeBox("c", {0, 0, 0}, shared);
+    Material* own = c->ownMaterial();
+    EXPECT_NE(own, shared.get());
+    EXPECT_EQ(own, c->material().get());
+    EXPECT_EQ(own, c->ownMaterial());
+    own->SetColor("_BaseColor", Color::Yellow());
+    EXPECT_TRUE(own->HasProperty("_Color"));
+    EXPECT_EQ(shared->color(), Color::Green());
+    // A copy carries the colours set before it was made.
+    auto copy = a->material()->Clone();
+    EXPECT_EQ(copy->color(), Color::Red());
+    EXPECT_EQ(copy->emissionColor(), Color(1, 0.2f, 0));
+    EXPECT_FLOAT_EQ(copy->emissionStrength(), 2);
+    EXPECT_TRUE(copy->HasProperty("_EmissionColor"));
 }
 
 TEST_F(RenderSceneTest, LightsAreListedAndQualityLevelsAreNamed) {
