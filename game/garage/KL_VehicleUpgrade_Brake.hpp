@@ -1,27 +1,20 @@
 #pragma once
 // Brake upgrade: brake torque from the car's own at level 0 to its cap at level 5.
-#include "platform/engine/Engine.hpp"
+#include "game/garage/LevelUpgrade.hpp"
 
-namespace vehicle {
-class CarController;
-}
-
-class KL_VehicleUpgrade_Brake : public engine::Component {
+class KL_VehicleUpgrade_Brake : public LevelUpgrade {
   public:
-    engine::Ref<vehicle::CarController> carController;
     float defBrake = -1;  // the template's brake torque; -1 until taken
     float maxBrake = 4000;
 
-    int brakeLevel() const { return _brakeLevel; }
-    void SetBrakeLevel(int level);
-
-    void Initialize();
-    void UpdateStats();
-    vehicle::CarController* Controller();
+    int brakeLevel() const { return Level(); }
+    void SetBrakeLevel(int level) { SetLevel(level); }
 
     void Update() override;
 
-  private:
-    void Apply();
-    int _brakeLevel = 0;
+  protected:
+    const char* LevelKey() const override { return "BrakeLevel"; }
+    void TakeDefaults(vehicle::CarController& car) override;
+    bool HasDefaults() const override { return defBrake != -1; }
+    void Apply(vehicle::CarController& car) override;
 };

@@ -1,27 +1,16 @@
 #pragma once
 // Engine upgrade: extra torque from none at level 0 to the car's cap at level 5.
-#include "platform/engine/Engine.hpp"
+#include "game/garage/LevelUpgrade.hpp"
 
-namespace vehicle {
-class CarController;
-}
-
-class KL_VehicleUpgrade_Engine : public engine::Component {
+class KL_VehicleUpgrade_Engine : public LevelUpgrade {
   public:
-    engine::Ref<vehicle::CarController> carController;
     float maxEngineAdditional = 200;
 
-    int engineLevel() const { return _engineLevel; }
-    // Levels above 5 (and below 0) are ignored.
-    void SetEngineLevel(int level);
+    int engineLevel() const { return Level(); }
+    void SetEngineLevel(int level) { SetLevel(level); }
 
-    void Initialize();
-    void UpdateStats();
-
-    // The car controller among the parents, found on first need and kept.
-    vehicle::CarController* Controller();
-
-  private:
-    void Apply();
-    int _engineLevel = 0;
+  protected:
+    const char* LevelKey() const override { return "EngineLevel"; }
+    void TakeDefaults(vehicle::CarController& car) override;
+    void Apply(vehicle::CarController& car) override;
 };

@@ -1,15 +1,10 @@
 #pragma once
 // Handling upgrade: the centre of mass moves toward the car's best-handling marker and the
 // steering helper grows stronger, level by level; the extra steering curve comes in with it.
-#include "platform/engine/Engine.hpp"
+#include "game/garage/LevelUpgrade.hpp"
 
-namespace vehicle {
-class CarController;
-}
-
-class KL_VehicleUpgrade_Handling : public engine::Component {
+class KL_VehicleUpgrade_Handling : public LevelUpgrade {
   public:
-    engine::Ref<vehicle::CarController> carController;
     engine::Ref<engine::GameObject> bestCOM;
     // Where the centre of mass sat before any upgrade, in its parent's space. Taken once per car
     // object, so showing a car again never moves it further.
@@ -18,14 +13,12 @@ class KL_VehicleUpgrade_Handling : public engine::Component {
     float defHandlingLinear = -1;
     float defHandlingAngular = -1;
 
-    int handlingLevel() const { return _handlingLevel; }
-    void SetHandlingLevel(int level);
+    int handlingLevel() const { return Level(); }
+    void SetHandlingLevel(int level) { SetLevel(level); }
 
-    void Initialize();
-    void UpdateStats();
-    vehicle::CarController* Controller();
-
-  private:
-    void Apply();
-    int _handlingLevel = 0;
+  protected:
+    const char* LevelKey() const override { return "HandlingLevel"; }
+    void TakeDefaults(vehicle::CarController& car) override;
+    bool HasDefaults() const override { return defHandlingLinear != -1; }
+    void Apply(vehicle::CarController& car) override;
 };

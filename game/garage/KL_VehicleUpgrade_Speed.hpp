@@ -4,12 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Engine.hpp"
+#include "game/garage/LevelUpgrade.hpp"
 #include "platform/vehicle/CarController.hpp"
 
-class KL_VehicleUpgrade_Speed : public engine::Component {
+class KL_VehicleUpgrade_Speed : public LevelUpgrade {
   public:
-    engine::Ref<vehicle::CarController> carController;
     float defSpeed = -1;
     float maxSpeed = 280;
     float defRPM = -1;
@@ -17,16 +16,14 @@ class KL_VehicleUpgrade_Speed : public engine::Component {
     float maxRPM = -1;
     std::optional<std::vector<vehicle::Gear>> defGears;
 
-    int speedLevel() const { return _speedLevel; }
-    void SetSpeedLevel(int level);
-
-    void Initialize();
-    void UpdateStats();
-    vehicle::CarController* Controller();
+    int speedLevel() const { return Level(); }
+    void SetSpeedLevel(int level) { SetLevel(level); }
 
     void Update() override;
 
-  private:
-    void Apply();
-    int _speedLevel = 0;
+  protected:
+    const char* LevelKey() const override { return "SpeedLevel"; }
+    void TakeDefaults(vehicle::CarController& car) override;
+    bool HasDefaults() const override { return defGears.has_value(); }
+    void Apply(vehicle::CarController& car) override;
 };

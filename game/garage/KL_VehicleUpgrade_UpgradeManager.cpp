@@ -18,6 +18,13 @@ T* ChildComponent(engine::GameObject& owner, const char* name) {
     go->layer = owner.layer;
     return go->AddComponent<T>();
 }
+
+// One level up (5 stays 5), applied and stored; nothing without the component or a car.
+void Raise(LevelUpgrade* c) {
+    if (!c || !c->Controller()) return;
+    c->SetLevel(c->Level() + 1);
+    c->UpdateStats();
+}
 }  // namespace
 
 void KL_VehicleUpgrade_UpgradeManager::SetUp() {
@@ -43,28 +50,16 @@ void KL_VehicleUpgrade_UpgradeManager::Initialize() {
 }
 
 void KL_VehicleUpgrade_UpgradeManager::UpgradeEngine() {
-    if (auto* c = engine.Get(); c && c->Controller()) {
-        c->SetEngineLevel(c->engineLevel() + 1);
-        c->UpdateStats();
-    }
+    Raise(engine.Get());
 }
 void KL_VehicleUpgrade_UpgradeManager::UpgradeBrake() {
-    if (auto* c = brake.Get(); c && c->Controller()) {
-        c->SetBrakeLevel(c->brakeLevel() + 1);
-        c->UpdateStats();
-    }
+    Raise(brake.Get());
 }
 void KL_VehicleUpgrade_UpgradeManager::UpgradeHandling() {
-    if (auto* c = handling.Get(); c && c->Controller()) {
-        c->SetHandlingLevel(c->handlingLevel() + 1);
-        c->UpdateStats();
-    }
+    Raise(handling.Get());
 }
 void KL_VehicleUpgrade_UpgradeManager::UpgradeSpeed() {
-    if (auto* c = speed.Get(); c && c->Controller()) {
-        c->SetSpeedLevel(c->speedLevel() + 1);
-        c->UpdateStats();
-    }
+    Raise(speed.Get());
 }
 void KL_VehicleUpgrade_UpgradeManager::UpgradeNOS() {
     if (auto* c = nos.Get()) {
