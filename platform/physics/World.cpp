@@ -41,12 +41,25 @@ struct PairKeyHash {
 
 }  // namespace
 
+// Static and kinematic things (scenery, triggers, kinematic bodies) only move when the game moves
+// them, and every such move updates their box at once: the step refreshes only the moving bodies'
+// boxes, and the scenery settles in the broadphase's tree of things at rest.
+struct StepWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        }
+    }
+};
+
 struct World::Bt {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     Bt() {
         dispatcher.setNearCallback(NearCallback);
