@@ -65,6 +65,9 @@ struct World::Bt {
         dispatcher.setNearCallback(NearCallback);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getDispatchInfo().m_useContinuous = true;
+        // A moving thing's box reaches half its size ahead in the way it goes, so a car at traffic
+        // speed is put back in the broadphase's tree every few steps instead of every step.
+        broadphase.setVelocityPrediction(0.5);
     }
 };
 
