@@ -41,17 +41,33 @@ struct PairKeyHash {
 
 }  // namespace
 
+// Static and kinematic things (scenery, triggers, kinematic bodies) only move when the game moves
+// them, and every such move updates their box at once: the step refreshes only the moving bodies'
+// boxes, and the scenery settles in the broadphase's tree of things at rest.
+struct StepWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        }
+    }
+};
+
 struct World::Bt {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     Bt() {
         dispatcher.setNearCallback(NearCallback);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getDispatchInfo().m_useContinuous = true;
+        // A moving thing's box reaches half its size ahead in the way it goes, so a car at traffic
+        // speed is put back in the broadphase's tree every few steps instead of every step.
+        broadphase.setVelocityPrediction(0.5);
     }
 };
 

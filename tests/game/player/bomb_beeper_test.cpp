@@ -21,9 +21,7 @@ class BombBeeper : public ::testing::Test {
     void TearDown() override { Runtime::Reset(); }
 
     KL_Bomb* Race(Mode mode) {
-        scene = race_test::Build();
-        scene.gph->mode = mode;
-        race_test::RunCountdown(scene);
+        scene = race_test::RunningRace(mode);
         p = scene.player();
         EXPECT_NE(p, nullptr);
         auto* t = p->transform().Find("Bomb");

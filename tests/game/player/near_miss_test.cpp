@@ -40,9 +40,7 @@ class NearMiss : public ::testing::Test {
     }
 
     KL_PlayerHandler* Racing(Mode mode = Mode::OneWay) {
-        scene = race_test::Build();
-        scene.gph->mode = mode;
-        race_test::RunCountdown(scene);
+        scene = race_test::RunningRace(mode);
         EXPECT_TRUE(scene.gph->gameStarted);
         p = scene.player();
         car = p->CarController();

@@ -25,9 +25,7 @@ class PlayerRules : public ::testing::Test {
 
     // A level race that is running, its car at the spawn point.
     KL_PlayerHandler* Racing(Mode mode = Mode::OneWay) {
-        scene = race_test::Build();
-        scene.gph->mode = mode;
-        race_test::RunCountdown(scene);
+        scene = race_test::RunningRace(mode);
         EXPECT_TRUE(scene.gph->gameStarted);
         return scene.player();
     }

@@ -90,4 +90,12 @@ inline void RunCountdown(Scene& s) {
     for (int i = 0; i < 400 && !s.gph->gameStarted; ++i) engine::Runtime::Frame(kFrame);
 }
 
+// A race of `mode` built and run past its countdown.
+inline Scene RunningRace(KL_GamePlayHandler::Mode mode = KL_GamePlayHandler::Mode::OneWay) {
+    Scene s = Build();
+    s.gph->mode = mode;
+    RunCountdown(s);
+    return s;
+}
+
 }  // namespace race_test

@@ -10,6 +10,7 @@
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 using engine::Runtime;
 using engine::Vector3;
@@ -321,12 +322,7 @@ class Revive : public RaceController {
   protected:
     // A race lost with an ad ready to show.
     race_test::Scene Lost() {
-        services::AdNetworkSettings settings;
-        settings.startDelay = 0;
-        settings.loadLatency = 0;
-        settings.videoLength = 1;
-        services::AdMediation::Configure(settings);
-        KL_AdHandler::Instance()->Init();
+        testsupport::StartAds(testsupport::ReadyAdSettings(), 0);
         auto s = race_test::Build();
         race_test::RunCountdown(s);
         s.player()->timeLeft = 7;

@@ -1,0 +1,118 @@
+#pragma once
+// The runtime's internal state, shared by the engine's own sources (Component, GameObject,
+// ConstructionScope, Coroutine, Runtime, Time and SceneManager). Internal: never include it from a
+// public header or from outside platform/engine.
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Coroutine.hpp"
+#include "platform/engine/Runtime.hpp"
+#include "platform/engine/Scenes.hpp"
+
+namespace engine::internal {
+
+struct RoutineEntry {
+    uint64_t id = 0;
+    Ref<Component> owner;
+    Component* ownerRaw = nullptr;
+    std::vector<Coroutine::Handle> stack;
+    bool stopped = false;
+    bool running = false;
+    bool persistentOwner = false;
+};
+
+struct TimerEntry {
+    Ref<Component> owner;
+    Component* ownerRaw = nullptr;
+    std::string method;
+    double due = 0;
+    float rate = -1;
+    bool cancelled = false;
+};
+
+struct DelayedDestroy {
+    Ref<GameObject> go;
+    Ref<Component> component;
+    double due = 0;
+};
+
+struct PendingLoad {
+    int buildIndex = -1;
+    std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
+};
+
+struct State {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> dispatch;
+    std::vector<Component*> pendingDispatch;
+    // The components of `dispatch` that have each step (fixed, update, late), rebuilt when stale.
+    std::vector<Component*> stepLists[3];
+    bool stepListsStale = true;
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> startBatch;  // the start steps being run
+    std::vector<Component*> constructionQueue;
+    int constructionDepth = 0;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> componentDestroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    uint64_t nextRoutineId = 1;
+    std::vector<TimerEntry> timers;
+    std::vector<System*> systems;
+    uint64_t seq = 0;
+    bool compactObjects = false;
+    size_t buried = 0;  // objects waiting for FreeBuried
+
+    // Clocks.
+    double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0, levelLoadTime = 0;
+    float dt = 0, udt = 0, fixedDt = 0.02f, timeScale = 1;
+    int64_t frame = 0;
+    bool inFixed = false;
+
+    // Scenes.
+    std::map<int, SceneInfo> scenes;
+    int activeScene = -1;
+    int loadCount = 0;
+    std::vector<PendingLoad> pendingLoads;
+};
+
+inline bool g_routinesDirty = false;  // some routine stopped since the last sweep
+
+inline State& S() {
+    static State s;
+    return s;
+}
+
+std::string TypeName(const Component* c);
+void ReportError(const Component* c, const char* what, const char* message);
+
+// Runs one callback of `c`, logging (instead of propagating) anything it throws.
+template <class F>
+inline void Call(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportError(c, what, e.what());
+    }
+}
+
+// Activation and destruction (Runtime.cpp).
+// Runs the creation and enable steps of a component whose object is active.
+void Activate(Component* c);
+void MarkDestroyPending(GameObject* go);
+void BuryObject(GameObject* go);
+void FreeBuried();
+void CompactObjects();
+void DestroyAllObjects(bool includePersistent);
+
+// Routines (Coroutine.cpp).
+void ResumeRoutine(RoutineEntry* e);
+void DestroyRoutineFrames(RoutineEntry* e);
+void SweepRoutines();
+void RunRoutines(bool fixedPhase);
+
+}  // namespace engine::internal
