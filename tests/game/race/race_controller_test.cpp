@@ -393,7 +393,7 @@ TEST_F(Revive, AnAnswerAfterTheSceneIsGoneDoesNothing) {
 }
 
 TEST_F(RaceController, NightSceneSwitchesLowBeamsAtTheFirstPhysicsStep) {
-    // The stand-in car has no lights; the routine must still finish and leave the race going.
+    // The test car has no lamps; the routine must still finish and leave the race going.
     auto s = race_test::Build({.dayOrNight = KL_GamePlayHandler::DayOrNight::Night});
     Frames(2);
     EXPECT_NE(s.player(), nullptr);

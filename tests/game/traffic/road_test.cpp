@@ -80,7 +80,7 @@ TEST_F(RoadTest, ZeroLengthNeverMovesOrLoops) {
 }
 
 TEST_F(RoadTest, WorldShiftMovesEverythingListedAndThePreviousPosition) {
-    auto w = Start();
+    auto w = Start({.cameraRig = true});
     engine::Runtime::Frame(kFrame);
     auto* player = w.player();
     auto* shift = w.road.worldShift.Get();
@@ -91,14 +91,14 @@ TEST_F(RoadTest, WorldShiftMovesEverythingListedAndThePreviousPosition) {
     KL_TrafficCar* parked = w.pool()->_trafficCars[0].Get();
     w.pool()->ClearCar(parked);
 
-    pt.SetPosition({1, 0.5f, 999.9f});
+    race_car::Place(*player, {1, 0.5f, 999.9f});
     w.SetCameraZ(990);
     player->previousPosition = {1, 0.5f, 999.0f};
     shift->Update();
     EXPECT_EQ(shift->shifts, 0);
 
     finish->transform().SetPosition({0, 0, 1500});
-    pt.SetPosition({1, 0.5f, 1000});
+    race_car::Place(*player, {1, 0.5f, 1000});
     player->previousPosition = {1, 0.5f, 999.5f};
     float carZ = w.pool()->_trafficCars[1]->transform().position().z;
     float markerZ = w.pool()->lines[0].line->transform().position().z;
@@ -118,7 +118,7 @@ TEST_F(RoadTest, WorldShiftMovesEverythingListedAndThePreviousPosition) {
 
     for (float limit : {0.0f, -5.0f}) {
         shift->zLimit = limit;
-        pt.SetPosition({1, 0.5f, 10});
+        race_car::Place(*player, {1, 0.5f, 10});
         shift->Update();
         EXPECT_EQ(shift->shifts, 1);
     }
