@@ -125,11 +125,7 @@ struct Window {
     SDL_GLContext gl = nullptr;
     bool Open(int w, int h) {
         if (!EnsureDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        render::Graphics::RequestContext();
         window = SDL_CreateWindow("render bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (!window) return false;
         gl = SDL_GL_CreateContext(window);

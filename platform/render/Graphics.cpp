@@ -172,6 +172,14 @@ bool FrameStats::WasVisible(const Renderer* r) const {
     return false;
 }
 
+void Graphics::RequestContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
 bool Graphics::Initialize(SDL_Window* window, int width, int height) {
     auto& s = S();
     if (s.initialized) Shutdown();
