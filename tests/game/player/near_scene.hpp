@@ -1,21 +1,14 @@
 #pragma once
-// A race on an empty test scene with the test player car (see RaceCarFixture), whose camera
-// offsets a test may choose. Traffic boxes stand on the settings' traffic layer.
+// Traffic for the player car's near-miss tests: boxes on the settings' traffic layer that answer
+// the flash the way traffic cars do.
 #include "game/content/Layers.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
-#include "tests/support/RaceCarFixture.hpp"
 
 namespace near_test {
-
-using CarOptions = race_car::CarOptions;
-
-inline void RegisterTestCars(const CarOptions& o = {}) {
-    race_car::RegisterCars(o);
-}
 
 inline int TrafficLayer() {
     return KL_KorvelProperties::Instance()->TrafficLayer();

@@ -9,6 +9,7 @@
 #include "game/race_ui/KL_UITut.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
+#include "platform/vehicle/Vehicles.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
 #include "tests/support/ReadyAds.hpp"
 
@@ -248,6 +249,43 @@ TEST_F(RaceController, OutOfRangeStoredCarFallsBackToTheFirstCar) {
         ASSERT_NE(s.player(), nullptr);
         EXPECT_EQ(s.player()->gameObject()->name, KL_PlayerCars::Instance()->cars[0].playerCar + "(Clone)");
     }
+}
+
+// The scene's own car is the template: the race drives a new copy from the car package, put at
+// the spawn point and registered as the player's vehicle. A template that is no car of the car
+// package spawns nothing, and the race goes on without a player.
+TEST_F(RaceController, SpawnMakesACarPackageCopyOfTheSceneCarAndRefusesANonCar) {
+    auto s = race_test::Build({.spawnZ = 20});
+    auto prefab =
+        engine::Resources::LoadPrefab("Player Vehicles/" + KL_PlayerCars::Instance()->cars[0].playerCar);
+    engine::GameObject* sceneCar = nullptr;
+    {
+        engine::ConstructionScope scope;
+        sceneCar = engine::Instantiate(prefab, Vector3(5, 0, -50), engine::kIdentity);
+    }
+    s.gph->player = sceneCar->GetComponent<KL_PlayerHandler>();
+    Runtime::Frame(kFrame);
+    auto* p = s.player();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->gameObject(), sceneCar);
+    EXPECT_EQ(sceneCar->transform().position(), Vector3(5, 0, -50));
+    EXPECT_EQ(p->transform().position(), Vector3(0, 0.5f, 20));
+    EXPECT_EQ(vehicle::Vehicles::activePlayerVehicle(), p->CarController());
+    EXPECT_FALSE(p->CarController()->canControl);
+    EXPECT_TRUE(p->CarController()->engineRunning);
+
+    race_test::FreshState();
+    for (auto& c : KL_PlayerCars::Instance()->cars)
+        engine::Resources::RegisterTemplate("Player Vehicles/" + c.playerCar, [](engine::GameObject& root) {
+            root.AddComponent<KL_PlayerHandler>();
+        });
+    Record();
+    auto t = race_test::Build();
+    Frames(2);
+    EXPECT_EQ(t.player(), nullptr);
+    EXPECT_EQ(vehicle::Vehicles::activePlayerVehicle(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<KL_PlayerHandler>(), nullptr);
+    EXPECT_EQ(log_, (Log{"countdown"}));
 }
 
 TEST_F(RaceController, ListenerFadesUpToTheStoredVolumeFromHalfASecondIn) {
