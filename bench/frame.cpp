@@ -33,12 +33,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 testsupport::VirtualDisplay g_display;
-bool EnsureDisplay() {
-    return g_display.Start();
-}
-void StopDisplay() {
-    g_display.Stop();
-}
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -58,9 +52,9 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    if (!EnsureDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!g_display.Start() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bench_frame: no display\n");
-        StopDisplay();
+        g_display.Stop();
         return 1;
     }
     render::Graphics::RequestContext();
@@ -69,7 +63,7 @@ int main(int argc, char** argv) {
     SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!gl) {
         std::fprintf(stderr, "bench_frame: no OpenGL 3.3 context: %s\n", SDL_GetError());
-        StopDisplay();
+        g_display.Stop();
         return 1;
     }
     SDL_GL_MakeCurrent(window, gl);
@@ -160,6 +154,6 @@ int main(int argc, char** argv) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    StopDisplay();
+    g_display.Stop();
     return 0;
 }
