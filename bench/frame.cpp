@@ -3,12 +3,18 @@
 // Mesa's software renderer when there is no display), with the UI and the audio system running.
 // One frame is the runtime frame plus waiting for the GPU and the swap. Prints the median and the
 // 99th percentile, and where the time goes: input, game logic, physics, rendering, UI, audio.
+// The process's CPU time per frame (every thread, the software renderer's included) and its peak
+// memory come last: on a shared machine they move less than the wall clock does.
 //
-//   bench_frame [frames=1200] [scene="Race Day"]
+// The frames are of a fixed 1/60 s and the seed is fixed, so the last frame can be kept as PNG and
+// compared between builds.
+//
+//   bench_frame [frames=1200] [scene="Race Day"] [last-frame.png] [WxH=1280x720]
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,15 +39,28 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 testsupport::VirtualDisplay g_display;
-bool EnsureDisplay() {
-    return g_display.Start();
-}
-void StopDisplay() {
-    g_display.Stop();
-}
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CPU seconds of every thread of the process so far.
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+double LoadAverage() {
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : 0;
+}
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -55,25 +74,27 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1200;
     const std::string scene = argc > 2 ? argv[2] : "Race Day";
+    const std::string picture = argc > 3 ? argv[3] : "";
+    int width = 1280, height = 720;
+    if (argc > 4 && (std::sscanf(argv[4], "%dx%d", &width, &height) != 2 || width < 64 || height < 64)) {
+        std::fprintf(stderr, "bench_frame: size must be WxH, got %s\n", argv[4]);
+        return 2;
+    }
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    if (!EnsureDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!g_display.Start() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bench_frame: no display\n");
-        StopDisplay();
+        g_display.Stop();
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    render::Graphics::RequestContext();
     SDL_Window* window =
-        SDL_CreateWindow("frame bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        SDL_CreateWindow("frame bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!gl) {
         std::fprintf(stderr, "bench_frame: no OpenGL 3.3 context: %s\n", SDL_GetError());
-        StopDisplay();
+        g_display.Stop();
         return 1;
     }
     SDL_GL_MakeCurrent(window, gl);
@@ -83,10 +104,11 @@ int main(int argc, char** argv) {
     prefs::PlayerPrefs::UseInMemory();
     prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
     engine::Random::InitState(11);
-    app::Presentation::Initialize(window, gl, 1280, 720);
+    app::Presentation::Initialize(window, gl, width, height);
     content::RegisterAll();
 
     std::vector<double> total, gpu;
+    double cpu = 0;
     engine::FrameProfile profile;
     int reloads = 0;
     auto startRace = [&] {
@@ -109,6 +131,7 @@ int main(int argc, char** argv) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) app::Presentation::ProcessEvent(ev);
         engine::Runtime::profile = &profile;
+        const double c0 = CpuSeconds();
         const auto t0 = Clock::now();
         engine::Runtime::Frame(1.0 / 60);
         const auto t1 = Clock::now();
@@ -118,6 +141,14 @@ int main(int argc, char** argv) {
         engine::Runtime::profile = nullptr;
         total.push_back(Ms(t2 - t0));
         gpu.push_back(Ms(t2 - t1));
+        cpu += CpuSeconds() - c0;
+    }
+
+    if (!picture.empty()) {
+        // One more frame, not counted, kept before the swap.
+        engine::Runtime::Frame(1.0 / 60);
+        if (!render::Graphics::SaveScreenshot(picture)) return 1;
+        SDL_GL_SwapWindow(window);
     }
 
     const double n = static_cast<double>(profile.frames);
@@ -145,16 +176,20 @@ int main(int argc, char** argv) {
     double sum = 0;
     for (double p : parts) sum += p;
 
-    std::printf("scene: %s, 1280x720, %d race frames (%d restarts after a crash)\n", scene.c_str(),
-                static_cast<int>(total.size()), reloads);
+    std::printf("scene: %s, %dx%d, %d race frames (%d restarts after a crash)\n", scene.c_str(), width,
+                height, static_cast<int>(total.size()), reloads);
     std::printf("frame time: median %.2f ms, p99 %.2f ms, mean %.2f ms (%.1f fps at the median)\n",
                 Percentile(total, 0.5), Percentile(total, 0.99), sum, 1000.0 / Percentile(total, 0.5));
     std::printf("  of which submitting draws %.2f ms, GPU wait + swap %.2f ms (median %.2f)\n", per(render),
                 gpuMean, Percentile(gpu, 0.5));
-    std::printf("draw calls %d, triangles %d\n", render::Graphics::lastFrame().drawCalls,
-                render::Graphics::lastFrame().triangles);
+    std::printf("draw calls %d, triangles %d, point and spot lights %d\n",
+                render::Graphics::lastFrame().drawCalls, render::Graphics::lastFrame().triangles,
+                render::Graphics::lastFrame().lights);
     for (int i = 0; i < 6; ++i)
         std::printf("  %-42s %7.2f ms  %5.1f%%\n", names[i], parts[i], 100.0 * parts[i] / sum);
+    std::printf("CPU time %.2f ms a frame, all threads (load average %.1f)\n",
+                cpu * 1000.0 / static_cast<double>(total.size()), LoadAverage());
+    std::printf("peak memory %.1f MB (max RSS)\n", PeakMegabytes());
     std::printf("goal 60 fps (16.7 ms): %s\n",
                 Percentile(total, 0.5) <= 1000.0 / 60 ? "met at the median" : "missed");
 
@@ -164,6 +199,6 @@ int main(int argc, char** argv) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    StopDisplay();
+    g_display.Stop();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "game/player/KL_PlayerHandler.hpp"
 #include "platform/ui/UIToolkit.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ void BM_RaceFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (p) {
             p->score += 3.7f;
-            p->speed = 100 + frame % 50;
+            race_car::SetSpeed(*p, static_cast<float>(100 + frame % 50));
             p->combo = (frame / 30) % 4;
             p->highSpeedCurrent = (frame % 120) * 0.05f;
             if (frame % 10 == 0) KL_PlayerHandler::OnNearMiss.Raise(p, 120, KL_NearMissSide::Left);

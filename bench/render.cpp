@@ -26,12 +26,6 @@ using namespace render;
 namespace {
 
 testsupport::VirtualDisplay g_display;
-bool EnsureDisplay() {
-    return g_display.Start();
-}
-void StopDisplay() {
-    g_display.Stop();
-}
 
 MeshRenderer* Place(const MeshPtr& mesh, const MaterialPtr& mat, Vector3 pos, Transform* parent = nullptr) {
     auto* go = CreateGameObject(mesh->name, parent);
@@ -124,12 +118,8 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     bool Open(int w, int h) {
-        if (!EnsureDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        if (!g_display.Start() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        render::Graphics::RequestContext();
         window = SDL_CreateWindow("render bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (!window) return false;
         gl = SDL_GL_CreateContext(window);
@@ -212,6 +202,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    StopDisplay();
+    g_display.Stop();
     return 0;
 }

@@ -22,22 +22,22 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Camera.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Drives the stand-in player car at a fixed speed along +z and keeps the camera behind it.
+// Drives the test player car at a fixed speed along +z; the race camera rig follows it.
 struct Driver : engine::Component {
     engine::Ref<KL_PlayerHandler> player;
     engine::Ref<render::Camera> camera;
     float kmh = 200;
     void Update() override {
         if (!player) return;
-        auto& t = player->transform();
-        t.SetPosition(t.position() + engine::Vector3(0, 0, kmh / 3.6f * engine::Time::deltaTime()));
-        player->speed = kmh;
-        if (camera) camera->transform().SetPosition(t.position() + engine::Vector3(0, 3, -8));
+        race_car::Place(*player, player->transform().position() +
+                                     engine::Vector3(0, 0, kmh / 3.6f * engine::Time::deltaTime()));
+        race_car::SetSpeed(*player, kmh);
     }
     int ExecutionOrder() const override { return -200; }
 };
@@ -56,12 +56,10 @@ Race Build(std::shared_ptr<KL_TrafficInfo> table, float kmh, bool endless) {
     {
         engine::ConstructionScope scope;
         r.scene = race_test::Build({});
-        auto* cam = engine::CreateGameObject("Race Camera");
-        cam->tag = "MainCamera";
-        auto* camera = cam->AddComponent<render::Camera>();
+        auto rig = race_car::BuildCameraRig();
         r.world = content::BuildRoadWorld({});
         r.driver = engine::CreateGameObject("Driver")->AddComponent<Driver>();
-        r.driver->camera = camera;
+        r.driver->camera = rig.camera;
         r.driver->kmh = kmh;
     }
     r.scene.gph->isEndlessMode = endless;

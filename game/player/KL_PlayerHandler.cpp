@@ -157,21 +157,27 @@ void KL_PlayerHandler::Explode() {
     Win();
 }
 
+namespace {
+// Puts the car upright at `target`, rolling forward down the road.
+void PutBackOnRoad(KL_PlayerHandler& p, Vector3 target) {
+    if (auto* rb = p.Rigid()) {
+        rb->SetPosition(target);
+        rb->SetRotation(engine::Quaternion(1, 0, 0, 0));
+        rb->SetAngularVelocity(Vector3(0));
+        rb->SetVelocity(Vector3(0, 0, 12));
+    } else {
+        p.transform().SetPositionAndRotation(target, engine::Quaternion(1, 0, 0, 0));
+    }
+}
+}  // namespace
+
 void KL_PlayerHandler::CheckStatus() {
     auto* gph = KL_GamePlayHandler::Instance();
     auto* rb = Rigid();
     if (!gph || !gph->gameStarted || (rb && rb->isKinematic())) return;
     Vector3 pos = transform().position();
     if (std::abs(pos.x) > 10.0f || std::abs(pos.y) > 10.0f) {
-        Vector3 target(0, 2.5f, pos.z + 15.0f);
-        if (rb) {
-            rb->SetPosition(target);
-            rb->SetRotation(engine::Quaternion(1, 0, 0, 0));
-            rb->SetAngularVelocity(Vector3(0));
-            rb->SetVelocity(Vector3(0, 0, 12));
-        } else {
-            transform().SetPositionAndRotation(target, engine::Quaternion(1, 0, 0, 0));
-        }
+        PutBackOnRoad(*this, Vector3(0, 2.5f, pos.z + 15.0f));
     }
 }
 
@@ -220,13 +226,5 @@ void KL_PlayerHandler::Revive() {
     }
     if (auto* rb = Rigid(); rb && car) rb->SetDrag(player_car::NormalDrag(*car));
     if (car) player_car::SetIndicators(*car, player_car::kIndicatorsOff);
-    Vector3 target(0, 1, transform().position().z);
-    if (auto* rb = Rigid()) {
-        rb->SetPosition(target);
-        rb->SetRotation(engine::Quaternion(1, 0, 0, 0));
-        rb->SetAngularVelocity(Vector3(0));
-        rb->SetVelocity(Vector3(0, 0, 12));
-    } else {
-        transform().SetPositionAndRotation(target, engine::Quaternion(1, 0, 0, 0));
-    }
+    PutBackOnRoad(*this, Vector3(0, 1, transform().position().z));
 }

@@ -7,6 +7,8 @@
 namespace player_car {
 
 namespace {
+// Through the car package: a copy of the template the controller belongs to, registered as the
+// player's vehicle, not controllable, engine running.
 engine::GameObject* SpawnFrom(vehicle::CarController* templateCar, const engine::Vector3& pos,
                               const engine::Quaternion& rot) {
     auto* car = vehicle::Vehicles::Spawn(templateCar, pos, rot, true, false, true);
@@ -16,17 +18,12 @@ engine::GameObject* SpawnFrom(vehicle::CarController* templateCar, const engine:
 
 engine::GameObject* Spawn(const engine::Prefab& prefab, const engine::Vector3& pos,
                           const engine::Quaternion& rot) {
-    if (auto* templateCar = prefab.GetComponent<vehicle::CarController>())
-        return SpawnFrom(templateCar, pos, rot);
-    // A template without the car package's controller is only a body: it races where it is put.
-    return engine::Instantiate(prefab, pos, rot);
+    return SpawnFrom(prefab.GetComponent<vehicle::CarController>(), pos, rot);
 }
 
 engine::GameObject* SpawnCopy(engine::GameObject& car, const engine::Vector3& pos,
                               const engine::Quaternion& rot) {
-    if (auto* c = car.GetComponent<vehicle::CarController>(); c && c->source) return SpawnFrom(c, pos, rot);
-    car.transform().SetPositionAndRotation(pos, rot);
-    return &car;
+    return SpawnFrom(car.GetComponent<vehicle::CarController>(), pos, rot);
 }
 
 engine::Ref<vehicle::CarController> FindController(engine::GameObject& car) {

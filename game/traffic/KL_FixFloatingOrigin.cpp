@@ -8,22 +8,16 @@
 #include "game/traffic/KL_RoadPooling.hpp"
 #include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/physics/Physics.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
 engine::GameObject* KL_FixFloatingOrigin::PlayerVehicle() {
-    // The car package's active player vehicle; a race car built without the package (small test
-    // scenes) is found through the race controller instead.
-    if (auto* car = vehicle::Vehicles::activePlayerVehicle()) return car->gameObject();
-    auto* race = KL_GamePlayHandler::Instance();
-    return race && race->player ? race->player->gameObject() : nullptr;
+    auto* car = vehicle::Vehicles::activePlayerVehicle();
+    return car ? car->gameObject() : nullptr;
 }
 
 engine::GameObject* KL_FixFloatingOrigin::RaceCamera() {
-    if (auto* rig = engine::FindObjectOfType<KL_CarCamera>()) return rig->gameObject();
-    // Small scenes without the race camera rig follow their main camera.
-    auto* cam = render::Camera::main();
-    return cam ? cam->transform().root()->gameObject() : nullptr;
+    auto* rig = engine::FindObjectOfType<KL_CarCamera>();
+    return rig ? rig->gameObject() : nullptr;
 }
 
 void KL_FixFloatingOrigin::Update() {

@@ -182,11 +182,7 @@ int App::Run(int argc, char** argv) {
             std::fprintf(stderr, "traffic-racer: cannot start the video system: %s\n", SDL_GetError());
             return 1;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        Presentation::RequestContext();
         window =
             SDL_CreateWindow("Traffic Racer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts->width,
                              opts->height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

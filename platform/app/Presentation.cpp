@@ -13,6 +13,10 @@ SDL_Window* g_window = nullptr;
 std::filesystem::path g_dataDir;
 }  // namespace
 
+void Presentation::RequestContext() {
+    render::Graphics::RequestContext();
+}
+
 void Presentation::Initialize(SDL_Window* window, SDL_GLContext gl, int width, int height) {
     g_window = window;
     render::Graphics::Initialize(window, width, height);

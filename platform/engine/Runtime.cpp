@@ -256,42 +256,40 @@ void Runtime::Guard(const Component* c, const char* what, const std::function<vo
     }
 }
 
-void Runtime::SendCollision(GameObject* go, ContactPhase phase, const Collision& col) {
+namespace {
+// A contact report's enter, stay and exit callbacks, in ContactPhase order, with their names.
+template <class Arg>
+struct ContactCallbacks {
+    void (Component::*step[3])(Arg);
+    const char* name[3];
+};
+
+// Sends one report to every active, enabled component of a live, active object.
+template <class Arg>
+void SendContact(GameObject* go, ContactPhase phase, Arg arg, const ContactCallbacks<Arg>& callbacks) {
     if (!go || go->destroyPending_ || !go->activeInHierarchy()) return;
+    const auto k = static_cast<size_t>(phase);
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         if (!c->enableDelivered_ || c->destroyPending_) continue;
-        switch (phase) {
-            case ContactPhase::Enter:
-                Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
-                break;
-            case ContactPhase::Stay:
-                Call(c, "OnCollisionStay", [&] { c->OnCollisionStay(col); });
-                break;
-            case ContactPhase::Exit:
-                Call(c, "OnCollisionExit", [&] { c->OnCollisionExit(col); });
-                break;
-        }
+        Call(c, callbacks.name[k], [&] { (c->*callbacks.step[k])(arg); });
     }
 }
 
+constexpr ContactCallbacks<const Collision&> kCollisionCallbacks{
+    {&Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit},
+    {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"}};
+constexpr ContactCallbacks<physics::Collider&> kTriggerCallbacks{
+    {&Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit},
+    {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+}  // namespace
+
+void Runtime::SendCollision(GameObject* go, ContactPhase phase, const Collision& col) {
+    SendContact<const Collision&>(go, phase, col, kCollisionCallbacks);
+}
+
 void Runtime::SendTrigger(GameObject* go, ContactPhase phase, physics::Collider& other) {
-    if (!go || go->destroyPending_ || !go->activeInHierarchy()) return;
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (!c->enableDelivered_ || c->destroyPending_) continue;
-        switch (phase) {
-            case ContactPhase::Enter:
-                Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
-                break;
-            case ContactPhase::Stay:
-                Call(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
-                break;
-            case ContactPhase::Exit:
-                Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
-                break;
-        }
-    }
+    SendContact<physics::Collider&>(go, phase, other, kTriggerCallbacks);
 }
 
 size_t Runtime::ObjectCount() {

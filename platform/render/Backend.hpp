@@ -1,5 +1,6 @@
 #pragma once
 // What the frame builder hands a drawing backend. Internal to the renderer.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct DrawItem {
     const Material* material = nullptr;
     Matrix4 model{1};
     float distance = 0;
+    // The view's point and spot lights that can reach the mesh (bit i for light i).
+    uint32_t lights = ~0u;
 };
 
 // A flat quad: four corners and one colour; the sprite shader fades it to a soft disc.

@@ -2,7 +2,9 @@
 // emission; soft sprites for particles and blob shadows; a gradient sky.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -35,22 +37,25 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
+// Built once per mix of lit or unlit, lamp count and fog mode that a frame needs (the defines
+// come first), so a pixel does no work for lamps out of reach or fog modes not in use: a software
+// renderer runs every branch of a shader for every pixel.
+const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vGlow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUnlit;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightDir[8];
-uniform float uLightInner[8];
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];
+uniform vec4 uLightColor[LIGHTS];
+uniform vec4 uLightDir[LIGHTS];
+uniform float uLightInner[LIGHTS];
+#endif
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
@@ -59,37 +64,43 @@ void main() {
     // Vertex alpha says how much of the material's colour a surface takes (paint vs glass).
     vec3 albedo = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
     vec3 col = albedo;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient * (0.75 + 0.25 * n.y);
-        vec3 l = -uSunDir;
-        float nd = max(dot(n, l), 0.0);
-        light += uSunColor * nd;
-        vec3 v = normalize(uCameraPos - vWorld);
-        float spec = nd > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.4 : 0.0;
-        vec3 extra = uSunColor * spec * (0.25 + 0.75 * vColor.a);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            vec3 dl = d / max(dist, 1e-4);
-            float r = uLightPos[i].w;
-            float att = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-            att *= att;
-            if (uLightColor[i].w > 1.5)
-                att *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-dl, uLightDir[i].xyz));
-            light += uLightColor[i].rgb * att * (0.15 + 0.85 * max(dot(n, dl), 0.0));
-        }
-        col = albedo * light + extra;
+#if !UNLIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+    vec3 l = -uSunDir;
+    float nd = max(dot(n, l), 0.0);
+    light += uSunColor * nd;
+    vec3 v = normalize(uCameraPos - vWorld);
+    float spec = nd > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.4 : 0.0;
+    vec3 extra = uSunColor * spec * (0.25 + 0.75 * vColor.a);
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 dl = d / max(dist, 1e-4);
+        float r = uLightPos[i].w;
+        float att = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+        att *= att;
+        if (uLightColor[i].w > 1.5)
+            att *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-dl, uLightDir[i].xyz));
+        light += uLightColor[i].rgb * att * (0.15 + 0.85 * max(dot(n, dl), 0.0));
     }
+#endif
+    col = albedo * light + extra;
+#endif
     // Unpainted lamps glow in their own hue (red tail lights), painted surfaces in the emission's.
     vec3 tint = vColor.a < 0.5 ? vColor.rgb / max(max(vColor.r, max(vColor.g, vColor.b)), 1e-3) : vec3(1.0);
     col += uEmission * tint * vGlow;
-    float dist = length(uCameraPos - vWorld);
     float f = 1.0;
-    if (uFog.x > 0.5 && uFog.x < 1.5) f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-    else if (uFog.x > 1.5 && uFog.x < 2.5) f = exp(-uFog.w * dist);
-    else if (uFog.x > 2.5) { float t = uFog.w * dist; f = exp(-t * t); }
+#if FOG == 1
+    f = clamp((uFog.z - length(uCameraPos - vWorld)) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+#elif FOG == 2
+    f = exp(-uFog.w * length(uCameraPos - vWorld));
+#elif FOG == 3
+    float t = uFog.w * length(uCameraPos - vWorld);
+    f = exp(-t * t);
+#endif
     oColor = vec4(mix(uFogColor, col, f), uColor.a);
 }
 )";
@@ -110,7 +121,7 @@ void main() {
 }
 )";
 
-const char* kSpriteFs = R"(#version 330 core
+const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
@@ -122,11 +133,15 @@ void main() {
     float r = length(vUv);
     float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
     if (a <= 0.002) discard;
-    float dist = length(uCameraPos - vWorld);
     float f = 1.0;
-    if (uFog.x > 0.5 && uFog.x < 1.5) f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-    else if (uFog.x > 1.5 && uFog.x < 2.5) f = exp(-uFog.w * dist);
-    else if (uFog.x > 2.5) { float t = uFog.w * dist; f = exp(-t * t); }
+#if FOG == 1
+    f = clamp((uFog.z - length(uCameraPos - vWorld)) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+#elif FOG == 2
+    f = exp(-uFog.w * length(uCameraPos - vWorld));
+#elif FOG == 3
+    float t = uFog.w * length(uCameraPos - vWorld);
+    f = exp(-t * t);
+#endif
     oColor = vec4(mix(uFogColor, vColor.rgb, f), a);
 }
 )";
@@ -202,6 +217,25 @@ GLuint Link(const char* vs, const char* fs, std::string& err) {
     return p;
 }
 
+// Fog as the shaders number it: 0 none, 1 linear, 2 exponential, 3 exponential squared.
+int FogCode() {
+    if (!RenderSettings::fog) return 0;
+    switch (RenderSettings::fogMode) {
+        case FogMode::Linear:
+            return 1;
+        case FogMode::Exponential:
+            return 2;
+        case FogMode::ExponentialSquared:
+            return 3;
+    }
+    return 0;
+}
+
+std::string WithDefines(const char* body, int lights, int fog, bool unlit) {
+    return "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n#define FOG " +
+           std::to_string(fog) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n" + body;
+}
+
 struct GpuVertex {
     float pos[3];
     float normal[3];
@@ -232,13 +266,17 @@ class GlBackend : public Backend {
   public:
     bool Init() {
         std::string err;
-        mesh_ = Link(kMeshVs, kMeshFs, err);
-        if (mesh_) sprite_ = Link(kSpriteVs, kSpriteFs, err);
-        if (sprite_) sky_ = Link(kSkyVs, kSkyFs, err);
+        // The plainest and the fullest mesh shaders build now, so a broken one shows at start-up.
+        if (!MeshProgramFor(0, 0, true) || !MeshProgramFor(LightData::kMax, 3, false) || !SpriteProgramFor(0))
+            return false;
+        sky_ = Link(kSkyVs, kSkyFs, err);
         if (!sky_) {
             engine::Log::Error("Renderer: shader build failed: " + err);
             return false;
         }
+        ku_ = {glGetUniformLocation(sky_, "uInvViewProj"), glGetUniformLocation(sky_, "uCameraPos"),
+               glGetUniformLocation(sky_, "uSky"),         glGetUniformLocation(sky_, "uHorizon"),
+               glGetUniformLocation(sky_, "uSunDir"),      glGetUniformLocation(sky_, "uSunColor")};
         glGenVertexArrays(1, &skyVao_);
         glGenVertexArrays(1, &spriteVao_);
         glGenBuffers(1, &spriteVbo_);
@@ -256,7 +294,6 @@ class GlBackend : public Backend {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                               (void*)offsetof(SpriteVertex, color));
         glBindVertexArray(0);
-        Locate();
         SetMeshReleaseHook(&ReleaseMesh);
         return true;
     }
@@ -265,8 +302,10 @@ class GlBackend : public Backend {
         SetMeshReleaseHook(nullptr);
         auto meshes = Uploaded();
         for (const Mesh* m : meshes) ReleaseMesh(*m);
-        if (mesh_) glDeleteProgram(mesh_);
-        if (sprite_) glDeleteProgram(sprite_);
+        for (auto& p : meshPrograms_)
+            if (p.id) glDeleteProgram(p.id);
+        for (auto& p : spritePrograms_)
+            if (p.id) glDeleteProgram(p.id);
         if (sky_) glDeleteProgram(sky_);
         if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
         if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
@@ -291,6 +330,9 @@ class GlBackend : public Backend {
 
     void BeginView(const ViewData& v, const LightData& l) override {
         view_ = v;
+        lights_ = l;
+        fog_ = FogCode();
+        ++viewSerial_;
         glViewport(v.px, v.py, v.pw, v.ph);
         glScissor(v.px, v.py, v.pw, v.ph);
         glEnable(GL_SCISSOR_TEST);
@@ -305,7 +347,6 @@ class GlBackend : public Backend {
                 // The sky goes in after the opaque meshes, only where they left the far plane.
                 glClear(GL_DEPTH_BUFFER_BIT);
                 skyPending_ = true;
-                lights_ = l;
                 break;
             case ClearFlags::Depth:
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -320,60 +361,79 @@ class GlBackend : public Backend {
         // Faces point out by the right-hand rule; with +x on the right of a left-handed world they
         // wind clockwise on screen.
         glFrontFace(GL_CW);
-
-        glUseProgram(mesh_);
-        glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
-        const Color& a = RenderSettings::ambientLight;
-        glUniform3f(u_.ambient, a.r, a.g, a.b);
-        glUniform3f(u_.sunDir, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
-        glUniform3f(u_.sunColor, l.sunColor.r, l.sunColor.g, l.sunColor.b);
-        glUniform1i(u_.lightCount, l.count);
-        float pos[4 * LightData::kMax], col[4 * LightData::kMax], dir[4 * LightData::kMax],
-            inner[LightData::kMax];
+        // Light slots in the order the frame builder ranked the lights.
         for (int i = 0; i < l.count; ++i) {
-            pos[i * 4 + 0] = l.position[i].x, pos[i * 4 + 1] = l.position[i].y,
-                        pos[i * 4 + 2] = l.position[i].z;
-            pos[i * 4 + 3] = l.range[i];
-            col[i * 4 + 0] = l.color[i].r, col[i * 4 + 1] = l.color[i].g, col[i * 4 + 2] = l.color[i].b;
-            col[i * 4 + 3] = l.spot[i] ? 2.0f : 1.0f;
-            dir[i * 4 + 0] = l.direction[i].x, dir[i * 4 + 1] = l.direction[i].y,
-                        dir[i * 4 + 2] = l.direction[i].z;
-            dir[i * 4 + 3] = l.cosOuter[i];
-            inner[i] = l.cosInner[i];
+            pos_[i * 4 + 0] = l.position[i].x, pos_[i * 4 + 1] = l.position[i].y,
+                         pos_[i * 4 + 2] = l.position[i].z;
+            pos_[i * 4 + 3] = l.range[i];
+            col_[i * 4 + 0] = l.color[i].r, col_[i * 4 + 1] = l.color[i].g, col_[i * 4 + 2] = l.color[i].b;
+            col_[i * 4 + 3] = l.spot[i] ? 2.0f : 1.0f;
+            dir_[i * 4 + 0] = l.direction[i].x, dir_[i * 4 + 1] = l.direction[i].y,
+                         dir_[i * 4 + 2] = l.direction[i].z;
+            dir_[i * 4 + 3] = l.cosOuter[i];
+            inner_[i] = l.cosInner[i];
         }
-        if (l.count > 0) {
-            glUniform4fv(u_.lightPos, l.count, pos);
-            glUniform4fv(u_.lightColor, l.count, col);
-            glUniform4fv(u_.lightDir, l.count, dir);
-            glUniform1fv(u_.lightInner, l.count, inner);
-        }
-        SetCommon(u_.cameraPos, u_.fog, u_.fogColor, false);
-        glUseProgram(sprite_);
-        glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
-        SetCommon(su_.cameraPos, su_.fog, su_.fogColor, false);
-        glUseProgram(mesh_);
-        currentProgram_ = mesh_;
     }
 
     void DrawMesh(const DrawItem& item) override {
         const Mesh& m = *item.mesh;
         if (!Upload(m)) return;
-        if (currentProgram_ != mesh_) {
-            glUseProgram(mesh_);
-            currentProgram_ = mesh_;
-        }
         const Material& mat = *item.material;
+        // The lights that reach this mesh, in slot order; a light out of reach adds nothing.
+        int slots[LightData::kMax];
+        int n = 0;
+        if (!mat.unlit)
+            for (int i = 0; i < lights_.count; ++i)
+                if (item.lights & (1u << i)) slots[n++] = i;
+        // Shaders come in a few lamp counts; spare slots hold a lamp that reaches nothing.
+        const int slotsUsed = n == 0 ? 0 : n <= 2 ? 2 : n <= 4 ? 4 : LightData::kMax;
+        MeshProgram* p = MeshProgramFor(slotsUsed, fog_, mat.unlit);
+        if (!p) return;
+        Use(p->id);
+        bool additive = mat.blend == BlendMode::Additive;
+        if (PrepareView(*p, additive)) {
+            const Color& a = RenderSettings::ambientLight;
+            glUniform3f(p->ambient, a.r, a.g, a.b);
+            glUniform3f(p->sunDir, lights_.sunDirection.x, lights_.sunDirection.y, lights_.sunDirection.z);
+            glUniform3f(p->sunColor, lights_.sunColor.r, lights_.sunColor.g, lights_.sunColor.b);
+            p->lights = 0;
+        }
+        if (n > 0) {
+            uint32_t mask = 0;
+            for (int k = 0; k < n; ++k) mask |= 1u << slots[k];
+            if (mask != p->lights) {
+                p->lights = mask;
+                float pos[4 * LightData::kMax], col[4 * LightData::kMax], dir[4 * LightData::kMax],
+                    inner[LightData::kMax];
+                for (int k = 0; k < n; ++k) {
+                    std::copy_n(pos_ + slots[k] * 4, 4, pos + k * 4);
+                    std::copy_n(col_ + slots[k] * 4, 4, col + k * 4);
+                    std::copy_n(dir_ + slots[k] * 4, 4, dir + k * 4);
+                    inner[k] = inner_[slots[k]];
+                }
+                for (int k = n; k < slotsUsed; ++k) {
+                    // Far away, black, with a unit range: it adds exactly nothing.
+                    const float far[4] = {1e6f, 1e6f, 1e6f, 1}, black[4] = {0, 0, 0, 1},
+                                down[4] = {0, -1, 0, 0};
+                    std::copy_n(far, 4, pos + k * 4);
+                    std::copy_n(black, 4, col + k * 4);
+                    std::copy_n(down, 4, dir + k * 4);
+                    inner[k] = 1;
+                }
+                glUniform4fv(p->lightPos, slotsUsed, pos);
+                glUniform4fv(p->lightColor, slotsUsed, col);
+                glUniform4fv(p->lightDir, slotsUsed, dir);
+                glUniform1fv(p->lightInner, slotsUsed, inner);
+            }
+        }
         Color c = mat.color();
         Color e = mat.emissionColor();
         float es = mat.emissionStrength();
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, &item.model[0][0]);
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, &nm[0][0]);
-        glUniform4f(u_.color, c.r, c.g, c.b, c.a);
-        glUniform3f(u_.emission, e.r * es, e.g * es, e.b * es);
-        glUniform1i(u_.unlit, mat.unlit ? 1 : 0);
-        bool additive = mat.blend == BlendMode::Additive;
-        SetCommon(u_.cameraPos, u_.fog, u_.fogColor, additive);
+        glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, &nm[0][0]);
+        glUniform4f(p->color, c.r, c.g, c.b, c.a);
+        glUniform3f(p->emission, e.r * es, e.g * es, e.b * es);
         if (mat.transparent()) {
             glEnable(GL_BLEND);
             if (additive)
@@ -402,12 +462,12 @@ class GlBackend : public Backend {
         skyPending_ = false;
         DrawSky(view_, lights_);
         glEnable(GL_CULL_FACE);
-        glUseProgram(mesh_);
-        currentProgram_ = mesh_;
     }
 
     void DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend) override {
         if (sprites.empty()) return;
+        SpriteProgram* p = SpriteProgramFor(fog_);
+        if (!p) return;
         verts_.clear();
         idx_.clear();
         static const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -419,9 +479,8 @@ class GlBackend : public Backend {
                                   {s.color.r, s.color.g, s.color.b, s.color.a}});
             idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
-        glUseProgram(sprite_);
-        currentProgram_ = sprite_;
-        SetCommon(su_.cameraPos, su_.fog, su_.fogColor, blend == BlendMode::Additive);
+        Use(p->id);
+        PrepareView(*p, blend == BlendMode::Additive);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -437,7 +496,6 @@ class GlBackend : public Backend {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-
     void EndFrame() override {
         // Leave a plain state for the UI pass that follows.
         glBindVertexArray(0);
@@ -516,51 +574,94 @@ class GlBackend : public Backend {
     }
 
   private:
-    struct MeshUniforms {
-        GLint model, viewProj, normalMat, color, emission, unlit, ambient, sunDir, sunColor, lightCount,
-            lightPos, lightColor, lightDir, lightInner, cameraPos, fog, fogColor;
-    } u_{};
-    struct SpriteUniforms {
-        GLint viewProj, cameraPos, fog, fogColor;
-    } su_{};
     struct SkyUniforms {
         GLint invViewProj, cameraPos, sky, horizon, sunDir, sunColor;
     } ku_{};
 
-    void Locate() {
-        auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-        u_ = {L(mesh_, "uModel"),    L(mesh_, "uViewProj"),   L(mesh_, "uNormalMat"), L(mesh_, "uColor"),
-              L(mesh_, "uEmission"), L(mesh_, "uUnlit"),      L(mesh_, "uAmbient"),   L(mesh_, "uSunDir"),
-              L(mesh_, "uSunColor"), L(mesh_, "uLightCount"), L(mesh_, "uLightPos"),  L(mesh_, "uLightColor"),
-              L(mesh_, "uLightDir"), L(mesh_, "uLightInner"), L(mesh_, "uCameraPos"), L(mesh_, "uFog"),
-              L(mesh_, "uFogColor")};
-        su_ = {L(sprite_, "uViewProj"), L(sprite_, "uCameraPos"), L(sprite_, "uFog"),
-               L(sprite_, "uFogColor")};
-        ku_ = {L(sky_, "uInvViewProj"), L(sky_, "uCameraPos"), L(sky_, "uSky"),
-               L(sky_, "uHorizon"),     L(sky_, "uSunDir"),    L(sky_, "uSunColor")};
+    // What every mesh and sprite program shares: the view, the fog, and which view and fog colour
+    // it was last set up for (programs keep their uniforms between uses).
+    struct ViewProgram {
+        GLuint id = 0;
+        GLint viewProj = -1, cameraPos = -1, fog = -1, fogColor = -1;
+        uint64_t view = 0;
+        int fogBlack = -1;
+    };
+    struct MeshProgram : ViewProgram {
+        GLint model = -1, normalMat = -1, color = -1, emission = -1, ambient = -1, sunDir = -1, sunColor = -1;
+        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightInner = -1;
+        uint32_t lights = 0;  // the view's lights its light slots hold
+        bool failed = false;
+    };
+    struct SpriteProgram : ViewProgram {
+        bool failed = false;
+    };
+
+    static int MeshKey(int lights, int fog, bool unlit) { return ((unlit ? 0 : 1 + lights) * 4) + fog; }
+
+    MeshProgram* MeshProgramFor(int lights, int fog, bool unlit) {
+        MeshProgram& p = meshPrograms_[MeshKey(unlit ? 0 : lights, fog, unlit)];
+        if (p.id) return &p;
+        if (p.failed) return nullptr;
+        std::string err;
+        p.id = Link(kMeshVs, WithDefines(kMeshFs, unlit ? 0 : lights, fog, unlit).c_str(), err);
+        if (!p.id) {
+            p.failed = true;
+            engine::Log::Error("Renderer: shader build failed: " + err);
+            return nullptr;
+        }
+        auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.viewProj = L("uViewProj"), p.cameraPos = L("uCameraPos"), p.fog = L("uFog"),
+        p.fogColor = L("uFogColor");
+        p.model = L("uModel"), p.normalMat = L("uNormalMat"), p.color = L("uColor"),
+        p.emission = L("uEmission");
+        p.ambient = L("uAmbient"), p.sunDir = L("uSunDir"), p.sunColor = L("uSunColor");
+        p.lightPos = L("uLightPos"), p.lightColor = L("uLightColor"), p.lightDir = L("uLightDir");
+        p.lightInner = L("uLightInner");
+        return &p;
     }
 
-    // Fog and eye position; additive draws fade to black so they vanish into the fog.
-    void SetCommon(GLint cameraPos, GLint fog, GLint fogColor, bool additive) {
-        glUniform3f(cameraPos, view_.position.x, view_.position.y, view_.position.z);
-        float mode = 0;
-        if (RenderSettings::fog) {
-            switch (RenderSettings::fogMode) {
-                case FogMode::Linear:
-                    mode = 1;
-                    break;
-                case FogMode::Exponential:
-                    mode = 2;
-                    break;
-                case FogMode::ExponentialSquared:
-                    mode = 3;
-                    break;
-            }
+    SpriteProgram* SpriteProgramFor(int fog) {
+        SpriteProgram& p = spritePrograms_[fog];
+        if (p.id) return &p;
+        if (p.failed) return nullptr;
+        std::string err;
+        p.id = Link(kSpriteVs, WithDefines(kSpriteFs, 0, fog, true).c_str(), err);
+        if (!p.id) {
+            p.failed = true;
+            engine::Log::Error("Renderer: shader build failed: " + err);
+            return nullptr;
         }
-        glUniform4f(fog, mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                    RenderSettings::fogDensity);
-        const Color& fc = additive ? Color(0, 0, 0, 1) : RenderSettings::fogColor;
-        glUniform3f(fogColor, fc.r, fc.g, fc.b);
+        p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.cameraPos = glGetUniformLocation(p.id, "uCameraPos");
+        p.fog = glGetUniformLocation(p.id, "uFog");
+        p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+        return &p;
+    }
+
+    void Use(GLuint program) {
+        if (program == currentProgram_) return;
+        glUseProgram(program);
+        currentProgram_ = program;
+    }
+
+    // The view's uniforms, once per program and view (true when they were set just now); additive
+    // draws fade to black in the fog so they vanish into it.
+    bool PrepareView(ViewProgram& p, bool additive) {
+        const bool fresh = p.view != viewSerial_;
+        if (fresh) {
+            p.view = viewSerial_;
+            p.fogBlack = -1;
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view_.viewProj[0][0]);
+            glUniform3f(p.cameraPos, view_.position.x, view_.position.y, view_.position.z);
+            glUniform4f(p.fog, static_cast<float>(fog_), RenderSettings::fogStartDistance,
+                        RenderSettings::fogEndDistance, RenderSettings::fogDensity);
+        }
+        if (p.fogBlack != (additive ? 1 : 0)) {
+            p.fogBlack = additive ? 1 : 0;
+            const Color& fc = additive ? Color(0, 0, 0, 1) : RenderSettings::fogColor;
+            glUniform3f(p.fogColor, fc.r, fc.g, fc.b);
+        }
+        return fresh;
     }
 
     void DrawSky(const ViewData& v, const LightData& l) {
@@ -568,7 +669,7 @@ class GlBackend : public Backend {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        glUseProgram(sky_);
+        Use(sky_);
         Matrix4 inv = glm::inverse(v.viewProj);
         glUniformMatrix4fv(ku_.invViewProj, 1, GL_FALSE, &inv[0][0]);
         glUniform3f(ku_.cameraPos, v.position.x, v.position.y, v.position.z);
@@ -626,7 +727,9 @@ class GlBackend : public Backend {
         return true;
     }
 
-    GLuint mesh_ = 0, sprite_ = 0, sky_ = 0;
+    MeshProgram meshPrograms_[(LightData::kMax + 2) * 4];
+    SpriteProgram spritePrograms_[4];
+    GLuint sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint currentProgram_ = 0;
     void FreePicture() {
@@ -641,6 +744,10 @@ class GlBackend : public Backend {
     int pictureW_ = 0, pictureH_ = 0;
     bool skyPending_ = false;
     LightData lights_;
+    float pos_[4 * LightData::kMax] = {}, col_[4 * LightData::kMax] = {}, dir_[4 * LightData::kMax] = {},
+                   inner_[LightData::kMax] = {};
+    int fog_ = 0;
+    uint64_t viewSerial_ = 0;
     int width_ = 0, height_ = 0;
     ViewData view_;
     std::vector<SpriteVertex> verts_;

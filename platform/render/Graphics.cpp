@@ -114,6 +114,15 @@ LightData GatherLights(const Vector3& eye, float reach) {
     return out;
 }
 
+// The lights whose range touches a box. A light adds nothing beyond its range, so the rest can
+// be left out of the mesh's shading; the small margin keeps pixels on the box's faces lit.
+uint32_t LightsReaching(const LightData& lights, const Bounds& b) {
+    uint32_t mask = 0;
+    for (int i = 0; i < lights.count; ++i)
+        if (DistanceToBox(lights.position[i], b) <= lights.range[i] * 1.001f + 0.01f) mask |= 1u << i;
+    return mask;
+}
+
 const Material& DefaultMaterial() {
     static Material m("Default");
     return m;
@@ -161,6 +170,14 @@ bool FrameStats::WasVisible(const Renderer* r) const {
     for (auto& v : visible)
         if (v.Get() == r) return true;
     return false;
+}
+
+void Graphics::RequestContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
 bool Graphics::Initialize(SDL_Window* window, int width, int height) {
@@ -271,6 +288,7 @@ FrameStats DrawFrame(Backend& be, int width, int height) {
         particleSystems.clear();
         sprites.clear();
         std::vector<Sprite> blobs;
+        LightData lights = GatherLights(v.position, reach);
         for (const Renderer* r : Renderer::All()) {
             if (!r->isVisible()) continue;
             if (!(cam->cullingMask & engine::Layers::Bit(r->gameObject()->layer))) continue;
@@ -294,6 +312,7 @@ FrameStats DrawFrame(Backend& be, int width, int height) {
             item.material = mat ? mat : &DefaultMaterial();
             item.model = mr->gameObject()->transform().localToWorldMatrix();
             item.distance = glm::length(b.center - v.position);
+            item.lights = LightsReaching(lights, b);
             if (item.material->transparent()) {
                 transparent.push_back(item);
                 transparentR.push_back(r);
@@ -305,7 +324,6 @@ FrameStats DrawFrame(Backend& be, int width, int height) {
             if (q.shadows && r->castShadows && dist < q.shadowDistance && BlobFor(*mr, b, blob))
                 blobs.push_back(blob);
         }
-        LightData lights = GatherLights(v.position, reach);
         stats.lights = lights.count;
         be.BeginView(v, lights);
 

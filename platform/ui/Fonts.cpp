@@ -4,7 +4,10 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.hpp"
 
@@ -18,6 +21,21 @@ struct FontState {
     std::array<ImFont*, kSizes.size()> regular{};
     std::array<ImFont*, kSizes.size()> bold{};
 } g_fonts;
+
+// One copy of each face's file for all its sizes. An atlas keeps pointing at them to rebuild,
+// so they stay for the whole run.
+std::vector<char> g_regularFile, g_boldFile;
+
+// Every text the game shows is plain ASCII: the atlas holds only those glyphs (half the
+// bytes of ImGui's default Latin-1 set).
+const ImWchar kGlyphs[] = {0x0020, 0x007E, 0};
+
+bool ReadOnce(const std::string& path, std::vector<char>& out) {
+    if (!out.empty()) return true;
+    std::ifstream in(path, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
 
 std::string FontPath(const char* file) {
     return std::string(TR_ASSETS_DIR) + "/fonts/" + file;
@@ -37,14 +55,19 @@ bool Fonts::Build() {
     if (!g_fonts.wanted || !ImGui::GetCurrentContext()) return false;
     ImGuiIO& io = ImGui::GetIO();
     std::string reg = FontPath("DejaVuSans.ttf"), bold = FontPath("DejaVuSans-Bold.ttf");
-    bool ok = std::filesystem::exists(reg) && std::filesystem::exists(bold);
+    bool ok = ReadOnce(reg, g_regularFile) && ReadOnce(bold, g_boldFile);
     if (ok) {
         ImFontConfig cfg;
         cfg.OversampleH = 2;
         cfg.OversampleV = 1;
+        cfg.FontDataOwnedByAtlas = false;
+        auto add = [&](std::vector<char>& file, float size) {
+            return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size, &cfg,
+                                                  kGlyphs);
+        };
         for (size_t i = 0; i < kSizes.size(); ++i) {
-            g_fonts.regular[i] = io.Fonts->AddFontFromFileTTF(reg.c_str(), kSizes[i], &cfg);
-            g_fonts.bold[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kSizes[i], &cfg);
+            g_fonts.regular[i] = add(g_regularFile, kSizes[i]);
+            g_fonts.bold[i] = add(g_boldFile, kSizes[i]);
             ok = ok && g_fonts.regular[i] && g_fonts.bold[i];
         }
     }
@@ -59,7 +82,7 @@ bool Fonts::Build() {
     io.FontDefault = g_fonts.regular[0];
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);  // builds the atlas, one byte a pixel
     g_fonts.loaded = true;
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ui/Button.hpp"
@@ -34,6 +36,7 @@ class UISystem : public engine::System {
 struct State {
     bool initialized = false;
     bool backends = false;
+    bool deviceObjects = false;  // the GL backend's shaders and font texture
     SDL_Window* window = nullptr;
     Vector2 screen{1280, 720};
     std::vector<DrawItem> items;
@@ -55,6 +58,38 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+// ImGui's GL backend would upload the font atlas as RGBA: four bytes a pixel where the atlas
+// has one, plus as much again for the conversion. Its texture is made from a one-pixel stand-in
+// and then refilled from the one-byte atlas, read as white with the atlas as alpha: it draws the
+// same. The atlas's own pixels go once they are on the GPU.
+bool CreateDeviceObjects() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* alpha = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &w, &h);
+    if (!alpha || atlas.TexPixelsRGBA32) return ImGui_ImplOpenGL3_CreateDeviceObjects();
+    static unsigned int white = 0xFFFFFFFFu;
+    atlas.TexPixelsRGBA32 = &white;
+    atlas.TexWidth = atlas.TexHeight = 1;
+    const bool ok = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    atlas.TexPixelsRGBA32 = nullptr;
+    atlas.TexWidth = w;
+    atlas.TexHeight = h;
+    if (!ok) return false;
+    GLint lastTexture = 0, lastAlignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &lastAlignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(atlas.TexID)));
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, lastAlignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+    atlas.ClearTexData();
+    return true;
 }
 UISystem& System() {
     static UISystem sys;
@@ -479,6 +514,7 @@ void UI::RenderFrame() {
     }
     s.itemsStale = false;
     Fonts::Build();  // ImGui's frame needs the atlas
+    if (!s.deviceObjects) s.deviceObjects = CreateDeviceObjects();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

@@ -30,18 +30,8 @@ audio::AudioSource* VehicleAudio::NewAudioSource(engine::GameObject* owner, std:
                                                  float minDistance, float maxDistance, float volume,
                                                  audio::AudioClip* clip, bool loop, bool playNow,
                                                  bool destroyAfterFinished) {
-    return Make({nullptr,
-                 owner,
-                 false,
-                 {},
-                 std::move(name),
-                 minDistance,
-                 maxDistance,
-                 volume,
-                 clip,
-                 loop,
-                 playNow,
-                 destroyAfterFinished});
+    return NewAudioSource(nullptr, owner, std::move(name), minDistance, maxDistance, volume, clip, loop,
+                          playNow, destroyAfterFinished);
 }
 audio::AudioSource* VehicleAudio::NewAudioSource(audio::AudioMixerGroup* mixer, engine::GameObject* owner,
                                                  std::string name, float minDistance, float maxDistance,

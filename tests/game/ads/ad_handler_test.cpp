@@ -4,6 +4,7 @@
 #include "game/data/KL_KorvelProperties.hpp"
 #include "game/menu/KL_UICanvasUtils.hpp"
 #include "platform/services/Analytics.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 using services::AdMediation;
 
@@ -15,11 +16,7 @@ class AdHandlerTest : public ::testing::Test {
         AdMediation::Reset();
         services::ClearRecordedEvents();
         services::Attribution::Reset();
-        settings.startDelay = 0;
-        settings.loadLatency = 0;
-        settings.fillRate = 1;
-        settings.videoLength = 1;
-        settings.outcome = "reward";
+        settings = testsupport::ReadyAdSettings();
         KL_UICanvasUtils::scaleFactor = 0;
     }
     void TearDown() override {
@@ -27,14 +24,7 @@ class AdHandlerTest : public ::testing::Test {
         engine::Runtime::Reset();
         AdMediation::Reset();
     }
-    KL_AdHandler* Started() {
-        AdMediation::Configure(settings);
-        KL_AdHandler* ads = KL_AdHandler::Instance();
-        ads->Init();
-        services::Analytics::JoinWorkers();
-        engine::Runtime::RunFrames(3);
-        return ads;
-    }
+    KL_AdHandler* Started() { return testsupport::StartAds(settings); }
     std::vector<nlohmann::json> Events(const std::string& name) {
         std::vector<nlohmann::json> out;
         for (auto& e : services::RecordedEvents())

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UI.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 using services::AdMediation;
 using services::AdOverlay;
@@ -22,15 +23,10 @@ class AdOverlayTest : public ::testing::Test {
         engine::Runtime::Reset();
         AdMediation::Reset();
         ui::UI::SetScreenSize(1280, 720);
-        services::AdNetworkSettings settings;
-        settings.startDelay = 0;
-        settings.loadLatency = 0;
+        auto settings = testsupport::ReadyAdSettings();
         settings.videoLength = 5;
         settings.screenDensity = 2;
-        AdMediation::Configure(settings);
-        ads = KL_AdHandler::Instance();
-        ads->Init();
-        services::Analytics::JoinWorkers();
+        ads = testsupport::StartAds(settings, 0);
         overlay = AdOverlay::Ensure();
         engine::Runtime::RunFrames(3);
     }

@@ -18,6 +18,7 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 using engine::Runtime;
 using services::AdMediation;
@@ -34,11 +35,7 @@ class PlacementsTest : public ::testing::Test {
         services::ClearRecordedEvents();
         services::CrashReporter::Reset();
         services::Analytics::SetDependencyStatus(services::DependencyStatus::Available);
-        settings.startDelay = 0;
-        settings.loadLatency = 0;
-        settings.fillRate = 1;
-        settings.videoLength = 1;
-        settings.outcome = "reward";
+        settings = testsupport::ReadyAdSettings();
         KL_UICanvasUtils::scaleFactor = 1;
     }
     void TearDown() override {
@@ -48,14 +45,7 @@ class PlacementsTest : public ::testing::Test {
         services::CrashReporter::Reset();
         services::Analytics::SetDependencyStatus(services::DependencyStatus::Available);
     }
-    KL_AdHandler* StartAds() {
-        AdMediation::Configure(settings);
-        KL_AdHandler* ads = KL_AdHandler::Instance();
-        ads->Init();
-        services::Analytics::JoinWorkers();
-        Runtime::RunFrames(3);
-        return ads;
-    }
+    KL_AdHandler* StartAds() { return testsupport::StartAds(settings); }
     // A panel under a canvas, inactive until the test shows it.
     template <class T>
     engine::GameObject* Panel(const char* name) {

@@ -27,6 +27,7 @@
 #include "platform/ui/UI.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 #include "tests/support/ContentFixture.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 using engine::Runtime;
 using engine::SceneManager;
@@ -86,15 +87,7 @@ class MainMenu : public testsupport::ContentFixture<> {
         for (auto& c : m.createdCars) n += c && c->activeSelf() ? 1 : 0;
         return n;
     }
-    static void AdReady() {
-        services::AdNetworkSettings settings;
-        settings.startDelay = 0;
-        settings.loadLatency = 0;
-        settings.videoLength = 1;
-        services::AdMediation::Configure(settings);
-        KL_AdHandler::Instance()->Init();
-        Runtime::RunFrames(3);
-    }
+    static void AdReady() { testsupport::StartAds(); }
 };
 
 TEST_F(MainMenu, EveryCatalogueCarStandsReadyAndOnlyTheSelectedOneShows) {

@@ -21,6 +21,7 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/ui/UI.hpp"
 #include "tests/support/ContentFixture.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 namespace offerstest {
 
@@ -33,11 +34,7 @@ class OffersTest : public testsupport::ContentFixture<> {
         ContentFixture::SetUp();
         AdMediation::Reset();
         services::ClearRecordedEvents();
-        ads.startDelay = 0;
-        ads.loadLatency = 0;
-        ads.fillRate = 1;
-        ads.videoLength = 1;
-        ads.outcome = "reward";
+        ads = testsupport::ReadyAdSettings();
         SetNow(2027, 3, 10, 12, 0);
         KL_Time::SetClock([this] { return now; });
     }
@@ -56,14 +53,7 @@ class OffersTest : public testsupport::ContentFixture<> {
     static void SetLevelIndex(int index) { PlayerPrefs::SetInt(KL_LevelDef::LEVEL_INDEX, index); }
 
     // The ad service with a video ready.
-    KL_AdHandler* StartAds() {
-        AdMediation::Configure(ads);
-        KL_AdHandler* handler = KL_AdHandler::Instance();
-        handler->Init();
-        services::Analytics::JoinWorkers();
-        engine::Runtime::RunFrames(3);
-        return handler;
-    }
+    KL_AdHandler* StartAds() { return testsupport::StartAds(ads); }
 
     // The real menu scene, as the loading screen leads to it; the panels come from its controller.
     KL_MainMenuHandler* StartMenu() {

@@ -5,7 +5,8 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/render/Light.hpp"
-#include "tests/game/player/near_scene.hpp"
+#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 using engine::Runtime;
 using Mode = KL_GamePlayHandler::Mode;
@@ -14,16 +15,11 @@ namespace {
 
 class BombBeeper : public ::testing::Test {
   protected:
-    void SetUp() override {
-        race_test::FreshState();
-        near_test::RegisterTestCars();
-    }
+    void SetUp() override { race_test::FreshState(); }
     void TearDown() override { Runtime::Reset(); }
 
     KL_Bomb* Race(Mode mode) {
-        scene = race_test::Build();
-        scene.gph->mode = mode;
-        race_test::RunCountdown(scene);
+        scene = race_test::RunningRace(mode);
         p = scene.player();
         EXPECT_NE(p, nullptr);
         auto* t = p->transform().Find("Bomb");
@@ -52,7 +48,7 @@ TEST_F(BombBeeper, OffOutsideBombRaces) {
         ASSERT_NE(bomb, nullptr);
         EXPECT_FALSE(bomb->gameObject()->activeSelf());
         Runtime::Reset();
-        near_test::RegisterTestCars();
+        race_car::RegisterCars();
     }
 }
 

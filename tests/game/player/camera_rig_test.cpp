@@ -9,7 +9,8 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/vehicle/Vehicles.hpp"
-#include "tests/game/player/near_scene.hpp"
+#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 using engine::Runtime;
 using engine::Vector3;
@@ -23,18 +24,15 @@ class CameraRig : public ::testing::Test {
     void TearDown() override { Runtime::Reset(); }
 
     // The rig, then the race scene; the car spawns at the first frame.
-    void Build(const near_test::CarOptions& car = {}, int switchCount = 1, float speedThreshold = 100) {
-        near_test::RegisterTestCars(car);
+    void Build(const race_car::CarOptions& car = {}, int switchCount = 1, float speedThreshold = 100) {
+        race_car::RegisterCars(car);
         {
             engine::ConstructionScope scope;
-            auto* go = engine::CreateGameObject("Race Camera");
-            rig = go->AddComponent<KL_CarCamera>();
-            rig->cameraSwitchCount = switchCount;
-            auto* s = engine::CreateGameObject("Camera Shake", &go->transform());
-            shake = s->AddComponent<KL_CarCameraShake>();
+            auto r = race_car::BuildCameraRig(switchCount);
+            rig = r.rig;
+            shake = r.shake;
             shake->speedThreshold = speedThreshold;
-            auto* c = engine::CreateGameObject("Main Camera", &s->transform());
-            cam = c->AddComponent<render::Camera>();
+            cam = r.camera;
         }
         scene = race_test::Build();
         Frame();
@@ -46,11 +44,7 @@ class CameraRig : public ::testing::Test {
         for (int i = 0; i < n; ++i) Frame();
     }
     // The car flies straight on without gravity at this speed.
-    void Drive(float metresPerSecond) {
-        auto* rb = p->Rigid();
-        rb->SetIsKinematic(false);
-        rb->SetVelocity(Vector3(0, 0, metresPerSecond));
-    }
+    void Drive(float metresPerSecond) { race_car::Drive(*p, Vector3(0, 0, metresPerSecond)); }
     Vector3 RigPos() const { return rig->transform().position(); }
     Vector3 CarPos() const { return p->transform().position(); }
 
@@ -157,13 +151,13 @@ TEST_F(CameraRig, FlyByAfterAWinNarrowsAndJumpsAheadPast30Metres) {
     p->Win();
     ASSERT_TRUE(rig->gameover);
     const float fov = rig->targetFieldOfView;
-    p->transform().SetPosition(RigPos() + Vector3(0, 0, 29));
+    race_car::Place(*p, RigPos() + Vector3(0, 0, 29));
     Frame();
     EXPECT_LT(engine::Distance(RigPos(), CarPos()), 29.5f);  // no jump
     EXPECT_LT(rig->targetFieldOfView, fov);
     EXPECT_GT(engine::Dot(rig->transform().forward(), engine::Normalized(CarPos() - RigPos())), 0.999f);
 
-    p->transform().SetPosition(RigPos() + Vector3(0, 0, 31));
+    race_car::Place(*p, RigPos() + Vector3(0, 0, 31));
     Frame();
     const Vector3 off = RigPos() - CarPos();
     EXPECT_NEAR(off.z, 20, 1e-3f);

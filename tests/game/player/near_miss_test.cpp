@@ -11,6 +11,7 @@
 #include "platform/audio/Clips.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "tests/game/player/near_scene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 using engine::Runtime;
 using engine::Vector3;
@@ -28,7 +29,6 @@ class NearMiss : public ::testing::Test {
   protected:
     void SetUp() override {
         race_test::FreshState();
-        near_test::RegisterTestCars();
         token_ = KL_PlayerHandler::OnNearMiss.Subscribe([this](KL_PlayerHandler*, int32_t s, Side side) {
             misses.push_back({s, side});
         });
@@ -40,19 +40,14 @@ class NearMiss : public ::testing::Test {
     }
 
     KL_PlayerHandler* Racing(Mode mode = Mode::OneWay) {
-        scene = race_test::Build();
-        scene.gph->mode = mode;
-        race_test::RunCountdown(scene);
+        scene = race_test::RunningRace(mode);
         EXPECT_TRUE(scene.gph->gameStarted);
         p = scene.player();
         car = p->CarController();
         EXPECT_NE(car, nullptr);
         return p;
     }
-    void SetSpeed(float kmh) {
-        car->speed = kmh;
-        p->speed = kmh;
-    }
+    void SetSpeed(float kmh) { race_car::SetSpeed(*p, kmh); }
     // Physics steps of 0.02 s, one frame each.
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Runtime::Frame(0.02);
@@ -222,11 +217,9 @@ TEST_F(NearMiss, CrashDuringTheCountdownCounts) {
 
 TEST_F(NearMiss, RealCollisionWithTrafficEndsTheRace) {
     Racing();
-    auto* rb = p->Rigid();
-    ASSERT_NE(rb, nullptr);
-    rb->SetIsKinematic(false);
+    ASSERT_NE(p->Rigid(), nullptr);
     near_test::TrafficBox(Vector3(0, 0.8f, p->transform().position().z + 12));
-    rb->SetVelocity(Vector3(0, 0, 40));
+    race_car::Drive(*p, Vector3(0, 0, 40));
     for (int i = 0; i < 60 && !p->crashed; ++i) Steps(1);
     EXPECT_TRUE(p->crashed);
 }
@@ -245,7 +238,7 @@ TEST_F(NearMiss, SideCarsAreForgottenAtACrashAndARevive) {
 
     // Revived with a stale name and speed: the first physics step sees no car and counts nothing.
     p->currentTrafficCarNameLeft = "Traffic Car";
-    p->speed = 150;
+    SetSpeed(150);
     left->transform().SetPosition(Vector3(-2.2f, 0.5f, 500));
     p->Revive();
     scene.gph->gameStarted = true;

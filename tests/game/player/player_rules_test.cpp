@@ -8,6 +8,7 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 using engine::Runtime;
 using engine::Vector3;
@@ -25,9 +26,7 @@ class PlayerRules : public ::testing::Test {
 
     // A level race that is running, its car at the spawn point.
     KL_PlayerHandler* Racing(Mode mode = Mode::OneWay) {
-        scene = race_test::Build();
-        scene.gph->mode = mode;
-        race_test::RunCountdown(scene);
+        scene = race_test::RunningRace(mode);
         EXPECT_TRUE(scene.gph->gameStarted);
         return scene.player();
     }
@@ -123,8 +122,8 @@ TEST_F(PlayerRules, SpeedThresholdsCountFromExactlyTheThreshold) {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed << " x " << c.x << " mode " << int(c.mode));
         race_test::FreshState();
         auto* p = Racing(c.mode);
-        p->transform().SetPosition(Vector3(c.x, 0.5f, 0));
-        p->speed = c.speed;
+        race_car::Place(*p, Vector3(c.x, 0.5f, 0));
+        race_car::SetSpeed(*p, c.speed);
         Frame();
         EXPECT_EQ(p->score > 0, c.score);
         EXPECT_EQ(p->highSpeedTotal > 0, c.highSpeed);
@@ -138,9 +137,9 @@ TEST_F(PlayerRules, SpeedThresholdsCountFromExactlyTheThreshold) {
 
 TEST_F(PlayerRules, HighSpeedStretchRestartsWhenTheCarSlowsButTheTotalStays) {
     auto* p = Racing();
-    p->speed = 300;
+    race_car::SetSpeed(*p, 300);
     for (int i = 0; i < 30; ++i) Frame();
-    p->speed = 10;
+    race_car::SetSpeed(*p, 10);
     Frame();
     EXPECT_EQ(p->highSpeedCurrent, 0.0f);
     EXPECT_NEAR(p->highSpeedTotal, 0.5f, 1e-3f);
@@ -148,25 +147,24 @@ TEST_F(PlayerRules, HighSpeedStretchRestartsWhenTheCarSlowsButTheTotalStays) {
 
 TEST_F(PlayerRules, BombArmsAboveEightyDrainsAtEightyRechargesAndExplodesAsAWin) {
     auto* p = Racing(Mode::Bomb);
-    auto* bomb = engine::CreateGameObject("Bomb", &p->transform());
-    engine::Ref<engine::GameObject> bombRef(bomb);
+    engine::Ref<engine::GameObject> bombRef(p->transform().Find("Bomb")->gameObject());
     int level = KL_LevelDef::GetCurrentLevelIndex();
     // Slow before arming: no drain.
-    p->speed = 50;
+    race_car::SetSpeed(*p, 50);
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_FALSE(p->bombTriggered);
     EXPECT_EQ(p->bombHealth, 100.0f);
     // The arming frame changes nothing else.
-    p->speed = 81;
+    race_car::SetSpeed(*p, 81);
     Frame();
     EXPECT_TRUE(p->bombTriggered);
     EXPECT_EQ(p->bombHealth, 100.0f);
     // Exactly 80 drains 10 per second.
-    p->speed = 80;
+    race_car::SetSpeed(*p, 80);
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_NEAR(p->bombHealth, 90.0f, 1e-3f);
     // Above 80 recharges 5 per second, up to 100.
-    p->speed = 200;
+    race_car::SetSpeed(*p, 200);
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_NEAR(p->bombHealth, 95.0f, 1e-3f);
     for (int i = 0; i < 120; ++i) Frame();
@@ -174,7 +172,7 @@ TEST_F(PlayerRules, BombArmsAboveEightyDrainsAtEightyRechargesAndExplodesAsAWin)
     // Drained to 0: the explosion removes the bomb and wins the race, paid and advancing the level.
     int won = 0;
     Listen(KL_GamePlayHandler::OnPlayerWon, [&](KL_PlayerHandler*, const std::array<int, 4>&) { ++won; });
-    p->speed = 0;
+    race_car::SetSpeed(*p, 0);
     p->bombHealth = 0.1f;
     Frame();
     EXPECT_EQ(p->bombHealth, 0.0f);
@@ -199,10 +197,11 @@ TEST_F(PlayerRules, ComboEndsWhenComboTimeReachesExactlyTwoSeconds) {
 
 TEST_F(PlayerRules, RoadRecoveryJustPastTenMetresAndTheJumpCountsAsDriven) {
     auto* p = Racing();
-    p->transform().SetPosition(Vector3(10, 0.5f, 50));
+    race_car::Freeze(*p);
+    race_car::Place(*p, Vector3(10, 0.5f, 50));
     Frame();
     EXPECT_EQ(p->transform().position(), Vector3(10, 0.5f, 50));
-    p->transform().SetPosition(Vector3(-10.01f, 0.5f, 50));
+    race_car::Place(*p, Vector3(-10.01f, 0.5f, 50));
     Frame();
     EXPECT_EQ(p->transform().position(), Vector3(0, 2.5f, 65));
     EXPECT_EQ(p->transform().rotation(), engine::Quaternion(1, 0, 0, 0));
@@ -210,21 +209,21 @@ TEST_F(PlayerRules, RoadRecoveryJustPastTenMetresAndTheJumpCountsAsDriven) {
     Frame();
     const float jump = glm::length(Vector3(0, 2.5f, 65) - Vector3(-10.01f, 0.5f, 50)) / 1000.0f;
     EXPECT_NEAR(p->distance - before, jump + 0.0f, 1e-5f);
-    p->transform().SetPosition(Vector3(0, 10.01f, 80));
+    race_car::Place(*p, Vector3(0, 10.01f, 80));
     Frame();
     EXPECT_EQ(p->transform().position(), Vector3(0, 2.5f, 95));
 }
 
 TEST_F(PlayerRules, NoDistanceBelowTheLineButThePreviousPositionFollows) {
     auto* p = Racing();
-    p->transform().SetPosition(Vector3(0, 0.5f, -40));
+    race_car::Place(*p, Vector3(0, 0.5f, -40));
     Frame();
     EXPECT_EQ(p->distance, 0.0f);
-    p->transform().SetPosition(Vector3(0, 0.5f, 0.05f));
+    race_car::Place(*p, Vector3(0, 0.5f, 0.05f));
     Frame();
     EXPECT_EQ(p->distance, 0.0f);
     EXPECT_EQ(p->previousPosition, Vector3(0, 0.5f, 0.05f));
-    p->transform().SetPosition(Vector3(0, 0.5f, 10.05f));
+    race_car::Place(*p, Vector3(0, 0.5f, 10.05f));
     Frame();
     EXPECT_NEAR(p->distance, 0.01f, 1e-6f);
 }
@@ -271,7 +270,7 @@ TEST_F(PlayerRules, ReviveKeepsEveryStatisticAndDrivesOnFromTheCentre) {
     p->bombTriggered = true;
     p->bombHealth = 42;
     p->timeLeft = 5;
-    p->transform().SetPosition(Vector3(3, 0.5f, 300));
+    race_car::Place(*p, Vector3(3, 0.5f, 300));
     p->Lose();
     EXPECT_TRUE(p->crashed);
     p->Revive();
@@ -298,7 +297,7 @@ TEST_F(PlayerRules, NothingRunsWithoutARaceController) {
         car->AddComponent<KL_PlayerHandler>();
     }
     auto* p = car->GetComponent<KL_PlayerHandler>();
-    p->speed = 200;
+    race_car::SetSpeed(*p, 200);
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(p->timeLeft, 100.0f);
     EXPECT_EQ(p->score, 0.0f);

@@ -1,7 +1,7 @@
 #pragma once
 // A small race scene for the race tests: a controller, a spawn point, a finish line with its
-// particles, a loading screen and a stand-in car under every catalogue name. The stand-in car
-// has no car controller, so its speed and position are what the test gives it.
+// particles, a loading screen and the test player car under every catalogue name: it stays where
+// the test places it and reads the speed the test gives it.
 #include <string>
 
 #include "game/data/KL_KorvelProperties.hpp"
@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 namespace race_test {
 
@@ -28,11 +29,7 @@ inline void FreshState() {
     engine::Time::SetTimeScale(1);
     audio::AudioListener::volume = 1;
     audio::AudioListener::pause = false;
-    if (auto* cars = KL_PlayerCars::Instance())
-        for (auto& c : cars->cars)
-            engine::Resources::RegisterTemplate(
-                "Player Vehicles/" + c.playerCar,
-                [](engine::GameObject& root) { root.AddComponent<KL_PlayerHandler>(); });
+    race_car::RegisterCars();
     // Level races unless a test asks for the tutorial.
     prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
 }
@@ -88,6 +85,14 @@ inline Scene Build(const SceneOptions& o = {}) {
 // Runs frames until the countdown has ended and the race runs.
 inline void RunCountdown(Scene& s) {
     for (int i = 0; i < 400 && !s.gph->gameStarted; ++i) engine::Runtime::Frame(kFrame);
+}
+
+// A race of `mode` built and run past its countdown.
+inline Scene RunningRace(KL_GamePlayHandler::Mode mode = KL_GamePlayHandler::Mode::OneWay) {
+    Scene s = Build();
+    s.gph->mode = mode;
+    RunCountdown(s);
+    return s;
 }
 
 }  // namespace race_test

@@ -9,7 +9,9 @@
 #include "game/race_ui/KL_UITut.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
+#include "platform/vehicle/Vehicles.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 using engine::Runtime;
 using engine::Vector3;
@@ -249,6 +251,43 @@ TEST_F(RaceController, OutOfRangeStoredCarFallsBackToTheFirstCar) {
     }
 }
 
+// The scene's own car is the template: the race drives a new copy from the car package, put at
+// the spawn point and registered as the player's vehicle. A template that is no car of the car
+// package spawns nothing, and the race goes on without a player.
+TEST_F(RaceController, SpawnMakesACarPackageCopyOfTheSceneCarAndRefusesANonCar) {
+    auto s = race_test::Build({.spawnZ = 20});
+    auto prefab =
+        engine::Resources::LoadPrefab("Player Vehicles/" + KL_PlayerCars::Instance()->cars[0].playerCar);
+    engine::GameObject* sceneCar = nullptr;
+    {
+        engine::ConstructionScope scope;
+        sceneCar = engine::Instantiate(prefab, Vector3(5, 0, -50), engine::kIdentity);
+    }
+    s.gph->player = sceneCar->GetComponent<KL_PlayerHandler>();
+    Runtime::Frame(kFrame);
+    auto* p = s.player();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->gameObject(), sceneCar);
+    EXPECT_EQ(sceneCar->transform().position(), Vector3(5, 0, -50));
+    EXPECT_EQ(p->transform().position(), Vector3(0, 0.5f, 20));
+    EXPECT_EQ(vehicle::Vehicles::activePlayerVehicle(), p->CarController());
+    EXPECT_FALSE(p->CarController()->canControl);
+    EXPECT_TRUE(p->CarController()->engineRunning);
+
+    race_test::FreshState();
+    for (auto& c : KL_PlayerCars::Instance()->cars)
+        engine::Resources::RegisterTemplate("Player Vehicles/" + c.playerCar, [](engine::GameObject& root) {
+            root.AddComponent<KL_PlayerHandler>();
+        });
+    Record();
+    auto t = race_test::Build();
+    Frames(2);
+    EXPECT_EQ(t.player(), nullptr);
+    EXPECT_EQ(vehicle::Vehicles::activePlayerVehicle(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<KL_PlayerHandler>(), nullptr);
+    EXPECT_EQ(log_, (Log{"countdown"}));
+}
+
 TEST_F(RaceController, ListenerFadesUpToTheStoredVolumeFromHalfASecondIn) {
     PlayerPrefs::SetFloat("MasterVolume", 0.4f);
     race_test::Build();
@@ -321,12 +360,7 @@ class Revive : public RaceController {
   protected:
     // A race lost with an ad ready to show.
     race_test::Scene Lost() {
-        services::AdNetworkSettings settings;
-        settings.startDelay = 0;
-        settings.loadLatency = 0;
-        settings.videoLength = 1;
-        services::AdMediation::Configure(settings);
-        KL_AdHandler::Instance()->Init();
+        testsupport::StartAds(testsupport::ReadyAdSettings(), 0);
         auto s = race_test::Build();
         race_test::RunCountdown(s);
         s.player()->timeLeft = 7;
@@ -397,7 +431,7 @@ TEST_F(Revive, AnAnswerAfterTheSceneIsGoneDoesNothing) {
 }
 
 TEST_F(RaceController, NightSceneSwitchesLowBeamsAtTheFirstPhysicsStep) {
-    // The stand-in car has no lights; the routine must still finish and leave the race going.
+    // The test car has no lamps; the routine must still finish and leave the race going.
     auto s = race_test::Build({.dayOrNight = KL_GamePlayHandler::DayOrNight::Night});
     Frames(2);
     EXPECT_NE(s.player(), nullptr);

@@ -13,6 +13,7 @@
 #include "platform/vehicle/CarController.hpp"
 #include "tests/game/race_ui/controls_support.hpp"
 #include "tests/support/ContentFixture.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 using engine::Runtime;
 using prefs::PlayerPrefs;
@@ -123,12 +124,7 @@ TEST_F(RaceScene, NitroKeyTapsTheButtonOnlyWhileTheRaceRuns) {
 }
 
 TEST_F(RaceScene, NitroKeyWithoutChargesAsksForNoVideoAndTheAdButtonDoes) {
-    services::AdNetworkSettings settings;
-    settings.startDelay = 0;
-    settings.loadLatency = 0;
-    settings.videoLength = 1;
-    services::AdMediation::Configure(settings);
-    KL_AdHandler::Instance()->Init();
+    testsupport::StartAds(testsupport::ReadyAdSettings(), 0);
     Load();
     RunUntilStarted();
     auto* car = vehicle::Vehicles::activePlayerVehicle();

@@ -9,6 +9,7 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/ReadyAds.hpp"
 
 namespace race_ui_test {
 
@@ -33,15 +34,7 @@ class Fixture : public ::testing::Test {
         for (int i = 0; i < n; ++i) engine::Runtime::Frame(dt);
     }
     // A video ready to show; WatchReward then leaves the answer to the test.
-    static void AdReady() {
-        services::AdNetworkSettings settings;
-        settings.startDelay = 0;
-        settings.loadLatency = 0;
-        settings.videoLength = 1;
-        services::AdMediation::Configure(settings);
-        KL_AdHandler::Instance()->Init();
-        Frames(3);
-    }
+    static void AdReady() { testsupport::StartAds(); }
     static void FreeAds() { KL_KorvelProperties::Instance()->_freeAds = true; }
     static KL_AdHandler::RewardResult PendingAnswer() { return KL_AdHandler::Instance()->OnRewardResult; }
 };

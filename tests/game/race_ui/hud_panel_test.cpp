@@ -4,6 +4,7 @@
 
 #include "game/data/KL_Consts.hpp"
 #include "tests/game/race_ui/hud_scene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 using engine::Runtime;
 using engine::Vector2;
@@ -26,7 +27,7 @@ TEST_F(HudTest, SpawnShowsTheContentAndTheLabelsFollowTheRecord) {
 
     auto* p = player();
     p->score = 1234.5f;
-    p->speed = 99.5f;
+    race_car::SetSpeed(*p, 99.5f);
     p->distance = 1.235f;
     p->targetDistance = 2.5f;
     p->highSpeedCurrent = 2.25f;
@@ -257,10 +258,10 @@ TEST_F(DialTest, NeedleTurnsWithSpeedUnclamped) {
         float z = dial->arrow->transform().eulerAngles().z;
         return z > 180 ? z - 360 : z;
     };
-    player()->speed = 180;
+    race_car::SetSpeed(*player(), 180);
     Runtime::Frame(race_test::kFrame);
     EXPECT_NEAR(needleZ(), 0, 1e-3);
-    player()->speed = 400;  // past the end of the scale
+    race_car::SetSpeed(*player(), 400);  // past the end of the scale
     Runtime::Frame(race_test::kFrame);
     EXPECT_NEAR(needleZ(), 90 - 400.0f / 360 * 180, 1e-3);
     // A car without a top speed leaves the needle at rest instead of NaN.

@@ -1,6 +1,6 @@
 #pragma once
 // The race HUD as the race scenes build it, on a headless 1280x720 canvas, over the small race
-// test scene (controller, spawn point, stand-in car).
+// test scene (controller, spawn point, test player car).
 #include <gtest/gtest.h>
 
 #include "game/content/RaceInterface.hpp"

@@ -1,7 +1,8 @@
 #pragma once
-// A race scene with the road world for the traffic tests: the race controller with a stand-in
-// player car (no car controller: its speed and position are what the test gives it), a main
-// camera the test moves, and the content's lanes, road, traffic pool and world shift.
+// A race scene with the road world for the traffic tests: the race controller with the test
+// player car (it stays where the test places it and reads the speed the test gives it), a main
+// camera the test moves (or the race camera rig), and the content's lanes, road, traffic pool and
+// world shift.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/render/Camera.hpp"
 #include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceCarFixture.hpp"
 
 namespace traffic_test {
 
@@ -31,9 +33,15 @@ struct World {
     race_test::Scene race;
     content::RoadWorld road;
     render::Camera* camera = nullptr;
+    KL_CarCamera* rig = nullptr;
     KL_TrafficPooling* pool() const { return road.traffic.Get(); }
     KL_PlayerHandler* player() const { return race.player(); }
-    void SetCameraZ(float z) { camera->transform().SetPosition({0, 3, z}); }
+    // With the race camera rig the rig moves, with the camera on it; it follows the car again
+    // from the next frame.
+    void SetCameraZ(float z) {
+        engine::Transform& t = rig ? rig->transform() : camera->transform();
+        t.SetPosition({0, 3, z});
+    }
 };
 
 struct Options {
@@ -42,6 +50,7 @@ struct Options {
     KL_GamePlayHandler::DayOrNight dayOrNight = KL_GamePlayHandler::DayOrNight::Day;
     float cameraZ = 100;  // past z 20, so parked cars are placed on the first race frame
     bool camera = true;
+    bool cameraRig = false;  // the race camera rig in place of a plain main camera
 };
 
 inline void FreshState() {
@@ -59,7 +68,11 @@ inline World Start(const Options& o = {}) {
     {
         engine::ConstructionScope scope;
         w.race = race_test::Build(so);
-        if (o.camera) {
+        if (o.cameraRig) {
+            auto r = race_car::BuildCameraRig();
+            w.rig = r.rig;
+            w.camera = r.camera;
+        } else if (o.camera) {
             auto* cam = engine::CreateGameObject("Main Camera");
             cam->tag = "MainCamera";
             w.camera = cam->AddComponent<render::Camera>();

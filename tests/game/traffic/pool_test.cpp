@@ -244,14 +244,14 @@ TEST_F(PoolTest, TwoWayStoppedPlayerGetsOncomingLanesFacingBack) {
     auto w = Start({.mode = KL_GamePlayHandler::Mode::TwoWay});
     engine::Runtime::Frame(kFrame);
     auto* pool = w.pool();
-    w.player()->speed = 0;
+    race_car::SetSpeed(*w.player(), 0);
     for (int i = 0; i < 200; ++i) {
         KL_TrafficCar* car = pool->_trafficCars[i % 15].Get();
         pool->ReAlignTraffic(car, false);
         EXPECT_LE(car->currentLine, 1);
         EXPECT_NEAR(car->transform().forward().z, -1, 1e-4);
     }
-    w.player()->speed = 100;
+    race_car::SetSpeed(*w.player(), 100);
     bool sawRight = false;
     for (int i = 0; i < 200; ++i) {
         KL_TrafficCar* car = pool->_trafficCars[i % 15].Get();
@@ -307,7 +307,7 @@ TEST_F(PoolTest, BadTableNumbersKeepPositionsFinite) {
     t->minSpaceCar = 0;
     t->maxStartRange = 0;
     auto w = Start({.table = t});
-    w.player()->speed = 0;
+    race_car::SetSpeed(*w.player(), 0);
     engine::Runtime::RunFrames(30);
     for (auto& c : w.pool()->_trafficCars) {
         EXPECT_TRUE(engine::IsFinite(c->transform().position()));

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Render.hpp"
+#include "platform/vehicle/CarController.hpp"
 #include "tests/game/traffic/TrafficTestScene.hpp"
 
 using namespace traffic_test;
@@ -80,7 +81,7 @@ TEST_F(RoadTest, ZeroLengthNeverMovesOrLoops) {
 }
 
 TEST_F(RoadTest, WorldShiftMovesEverythingListedAndThePreviousPosition) {
-    auto w = Start();
+    auto w = Start({.cameraRig = true});
     engine::Runtime::Frame(kFrame);
     auto* player = w.player();
     auto* shift = w.road.worldShift.Get();
@@ -91,14 +92,14 @@ TEST_F(RoadTest, WorldShiftMovesEverythingListedAndThePreviousPosition) {
     KL_TrafficCar* parked = w.pool()->_trafficCars[0].Get();
     w.pool()->ClearCar(parked);
 
-    pt.SetPosition({1, 0.5f, 999.9f});
+    race_car::Place(*player, {1, 0.5f, 999.9f});
     w.SetCameraZ(990);
     player->previousPosition = {1, 0.5f, 999.0f};
     shift->Update();
     EXPECT_EQ(shift->shifts, 0);
 
     finish->transform().SetPosition({0, 0, 1500});
-    pt.SetPosition({1, 0.5f, 1000});
+    race_car::Place(*player, {1, 0.5f, 1000});
     player->previousPosition = {1, 0.5f, 999.5f};
     float carZ = w.pool()->_trafficCars[1]->transform().position().z;
     float markerZ = w.pool()->lines[0].line->transform().position().z;
@@ -118,7 +119,7 @@ TEST_F(RoadTest, WorldShiftMovesEverythingListedAndThePreviousPosition) {
 
     for (float limit : {0.0f, -5.0f}) {
         shift->zLimit = limit;
-        pt.SetPosition({1, 0.5f, 10});
+        race_car::Place(*player, {1, 0.5f, 10});
         shift->Update();
         EXPECT_EQ(shift->shifts, 1);
     }
@@ -146,11 +147,13 @@ TEST_F(RoadTest, BarrierPushesTheDrivenCarBackAndDampsIt) {
             rb = car->AddComponent<physics::Rigidbody>();
             rb->SetUseGravity(false);
             car->AddComponent<physics::BoxCollider>();
+            car->AddComponent<vehicle::CarController>();
             car->AddComponent<KL_PlayerHandler>();
             auto* loose = engine::CreateGameObject("Loose");
             other = loose->AddComponent<physics::Rigidbody>();
             other->SetUseGravity(false);
             loose->AddComponent<physics::BoxCollider>();
+            loose->AddComponent<KL_PlayerHandler>();  // a race record alone makes no car
             loose->transform().SetPosition({0, 0, 50});
         }
         rb->SetVelocity({c.sign * -3, 0, 20});

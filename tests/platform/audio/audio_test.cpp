@@ -9,6 +9,7 @@
 #include "platform/audio/AudioMixerGroup.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
+#include "tests/platform/audio/AudioTestSupport.hpp"
 
 using namespace audio;
 using engine::Vector3;
@@ -18,9 +19,7 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 
 AudioClipPtr Tone(float seconds, float amplitude = 0.5f, double hz = 441) {
-    return AudioClip::FromGenerator("tone", seconds, [=](double t) {
-        return amplitude * static_cast<float>(std::sin(6.283185307179586 * hz * t));
-    });
+    return audio_test::Sine("tone", seconds, amplitude, hz);
 }
 
 class AudioTest : public ::testing::Test {
@@ -40,13 +39,7 @@ class AudioTest : public ::testing::Test {
         AudioListener::pause = false;
     }
     AudioSource* Source(AudioClipPtr clip, Vector3 at = Vector3(0), float blend = 0) {
-        auto* go = engine::CreateGameObject("Sound");
-        go->transform().SetPosition(at);
-        auto* s = go->AddComponent<AudioSource>();
-        s->playOnAwake = false;
-        s->clip = std::move(clip);
-        s->spatialBlend = blend;
-        return s;
+        return audio_test::PlaceSource(std::move(clip), at, blend);
     }
     engine::GameObject* ear = nullptr;
 };

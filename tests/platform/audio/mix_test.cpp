@@ -10,6 +10,7 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/Clips.hpp"
 #include "platform/engine/Engine.hpp"
+#include "tests/platform/audio/AudioTestSupport.hpp"
 
 using namespace audio;
 
@@ -19,9 +20,7 @@ constexpr double kDt = 1.0 / 60.0;
 constexpr int kSecond = 44100;
 
 AudioClipPtr Sine(float seconds, float amplitude, double hz) {
-    return AudioClip::FromGenerator("sine", seconds, [=](double t) {
-        return amplitude * static_cast<float>(std::sin(6.283185307179586 * hz * t));
-    });
+    return audio_test::Sine("sine", seconds, amplitude, hz);
 }
 
 struct Levels {
@@ -53,12 +52,7 @@ class MixTest : public ::testing::Test {
         AudioListener::pause = false;
     }
     AudioSource* Source(AudioClipPtr clip, engine::Vector3 at, float blend) {
-        auto* go = engine::CreateGameObject("Sound");
-        go->transform().SetPosition(at);
-        auto* s = go->AddComponent<AudioSource>();
-        s->playOnAwake = false;
-        s->clip = std::move(clip);
-        s->spatialBlend = blend;
+        auto* s = audio_test::PlaceSource(std::move(clip), at, blend);
         s->minDistance = 1;
         s->maxDistance = 100;
         s->rolloffMode = RolloffMode::Linear;

@@ -132,6 +132,23 @@ TEST_F(PhysicsTest, RaycastReportsTriggersUnlessAskedNotTo) {
     auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_LT(all[0].distance, all[1].distance);
+    // Layers and triggers filter every hit of the list too, bodies by each of their colliders.
+    GameObject* car = Box("car", {0, 0, 12}, {2, 2, 1}, 6);
+    GameObject* roof = Box("roof", {0, 0, 14}, {2, 2, 1}, 7);
+    roof->transform().SetParent(&car->transform());
+    Body(car, 1, false);
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::string out;
+        for (auto& h : hits) out += h.gameObject()->name + " ";
+        return out;
+    };
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll)), "trigger wall car roof ");
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::Bit(0))), "trigger wall ");
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll, QueryTriggers::Ignore)),
+              "wall car roof ");
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::Bit(7))), "roof ");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::Bit(7), &hit));
+    EXPECT_EQ(hit.gameObject(), roof);
 }
 
 TEST_F(PhysicsTest, ChildCollidersFormOneBodyAndReportIt) {
@@ -357,6 +374,67 @@ TEST_F(PhysicsTest, WorldShiftMovesBodiesWithoutFalseContacts) {
     EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
     EXPECT_EQ(rec->Count("enter"), 1);
     EXPECT_EQ(rec->Count("exit"), 0);
+}
+
+// Scenery, triggers and kinematic bodies that stood still for a long while still report at once
+// when the game moves them, and so does a trigger riding on a moving body.
+TEST_F(PhysicsTest, ThingsTheGameMovesReportAfterStandingStill) {
+    Physics::SetGravity({0, 0, 0});
+    GameObject* probe = Box("probe", {0, 0, 0}, {1, 1, 1});
+    Body(probe, 1, false);
+    auto* probeRec = probe->AddComponent<Recorder>();
+    GameObject* wall = Box("wall", {0, 0, -20}, {1, 1, 1});
+    GameObject* gate = Box("gate", {20, 0, 0}, {2, 2, 2}, 0, true);
+    auto* gateRec = gate->AddComponent<Recorder>();
+    GameObject* mover = Box("mover", {-20, 0, 0}, {1, 1, 1});
+    Body(mover, 1)->SetIsKinematic(true);
+    // A body driving past a post, its sensor reaching out sideways over it.
+    GameObject* post = Box("post", {4, 0, 40}, {1, 1, 1});
+    auto* postRec = post->AddComponent<Recorder>();
+    GameObject* rider;
+    {
+        ConstructionScope scope;
+        rider = CreateGameObject("rider");
+        rider->transform().SetPosition({0, 0, 30});
+        rider->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        GameObject* sensor = CreateGameObject("sensor", &rider->transform());
+        auto* s = sensor->AddComponent<BoxCollider>();
+        s->SetSize({10, 1, 2});
+        s->SetIsTrigger(true);
+        Body(rider, 1, false);
+    }
+    auto* riderRec = rider->AddComponent<Recorder>();
+    Runtime::RunFrames(100, kFrame);  // two seconds at rest
+    EXPECT_TRUE(probeRec->log.empty());
+    EXPECT_TRUE(gateRec->log.empty());
+
+    rider->GetComponent<Rigidbody>()->SetVelocity({0, 0, 10});
+    wall->transform().SetPosition({0, 0, -1.0f});  // now touching the probe
+    Runtime::RunFrames(3, kFrame);
+    wall->transform().SetPosition({0, 0, -20});
+    gate->transform().SetPosition({0, 0, 0});  // over the probe
+    Runtime::RunFrames(3, kFrame);
+    gate->transform().SetPosition({10, 0, 0});
+    for (int i = 1; i <= 40; ++i) {  // the kinematic body through the gate, a metre a step
+        mover->transform().SetPosition({-20.0f + i, 0, 0});
+        Runtime::Frame(kFrame);
+    }
+    Runtime::RunFrames(30, kFrame);  // the rider is long past the post
+
+    auto phases = [](const Recorder* r, const std::string& other) {
+        std::string out;
+        for (auto& e : r->log)
+            if (e.other == other && (out.empty() || out.substr(out.rfind(' ') + 1) != e.what))
+                out += " " + e.what;
+        return out;
+    };
+    EXPECT_EQ(phases(probeRec, "wall"), " enter stay exit");
+    EXPECT_EQ(phases(probeRec, "gate"), " tenter tstay texit");
+    EXPECT_EQ(phases(gateRec, "probe"), " tenter tstay texit");
+    EXPECT_EQ(phases(gateRec, "mover"), " tenter tstay texit");
+    EXPECT_EQ(phases(postRec, "sensor"), " tenter tstay texit");
+    EXPECT_EQ(phases(riderRec, "post"), " tenter tstay texit");
+    EXPECT_EQ(riderRec->Count("enter"), 0);  // the body itself passes beside the post
 }
 
 TEST_F(PhysicsTest, DisabledBodiesAndCollidersLeaveTheWorld) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "UiFixture.hpp"
+#include "platform/render/Graphics.hpp"
 #include "tests/support/VirtualDisplay.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -160,10 +161,7 @@ TEST(UiWindow, DrawsAHudOverAClearedFrame) {
     if (!x.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
     auto quiet = std::make_unique<QuietLeaks>();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    render::Graphics::RequestContext();
     SDL_Window* window =
         SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr) << SDL_GetError();
