@@ -96,19 +96,37 @@ BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
+// Bullet's world as it comes, or refreshing only the moving bodies' boxes each step (what the game
+// does: it updates scenery, triggers and kinematic bodies itself when it moves them).
+struct BareDynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool movingOnly = false;
+    void updateAabbs() override {
+        if (!movingOnly) return btDiscreteDynamicsWorld::updateAabbs();
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (!m_collisionObjects[i]->isStaticOrKinematicObject()) updateSingleAabb(m_collisionObjects[i]);
+    }
+};
+
 // A bare Bullet world with copies of the game world's bodies and objects (sharing their shapes),
-// the same collision groups for their layers, and the player's ray-cast vehicle.
+// the same collision groups for their layers, and the player's ray-cast vehicle. Tuned, it also has
+// the game's broadphase settings, so that the game's own share of a step shows alone.
 struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BareDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     btDefaultVehicleRaycaster rays{&world};
     std::unique_ptr<btRaycastVehicle> vehicle;
 
-    BareWorld(btDiscreteDynamicsWorld& game, btRaycastVehicle* car) {
+    BareWorld(btDiscreteDynamicsWorld& game, btRaycastVehicle* car, bool tuned) {
+        if (tuned) {
+            world.movingOnly = true;
+            auto* bp = static_cast<btDbvtBroadphase*>(game.getBroadphase());
+            broadphase.setVelocityPrediction(bp->getVelocityPrediction());
+        }
         world.setGravity(game.getGravity());
         world.getDispatchInfo().m_useContinuous = true;
         physics::World& w = physics::World::Get();
@@ -180,7 +198,7 @@ double MedianOf(std::vector<double> v) {
 // bare world's step from the same state, in microseconds, medians of rounds of steps.
 void CompareWithBareBullet(int traffic) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> game, bare;
+    std::vector<double> game, bare, tuned;
     for (int round = 0; round < 7; ++round) {
         Prefab prefab;
         auto* car = BuildRace(prefab, traffic);
@@ -193,17 +211,24 @@ void CompareWithBareBullet(int traffic) {
         // The bare world starts where the game's stands now.
         BuildRace(prefab, traffic);
         car = Runtime::FindObjectOfType<vehicle::CarController>();
-        BareWorld w(*physics::World::Get().bt(), car ? car->native() : nullptr);
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kSteps; ++i) w.world.stepSimulation(0.02, 0, 0.02);
-        bare.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps);
+        for (bool t : {false, true}) {
+            BareWorld w(*physics::World::Get().bt(), car ? car->native() : nullptr, t);
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kSteps; ++i) w.world.stepSimulation(0.02, 0, 0.02);
+            (t ? tuned : bare)
+                .push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps);
+        }
     }
     Runtime::Reset();
-    const double g = MedianOf(game), b = MedianOf(bare);
+    const double g = MedianOf(game), b = MedianOf(bare), t = MedianOf(tuned);
     std::printf(
         "physics step, player car and %d traffic cars: game %.1f us, bare Bullet %.1f us, ratio %.2f (goal "
         "1.3 or less)\n",
         traffic, g, b, g / b);
+    std::printf(
+        "physics step, player car and %d traffic cars: game %.1f us, bare Bullet with the game's broadphase "
+        "settings %.1f us, ratio %.2f\n",
+        traffic, g, t, g / t);
 }
 
 }  // namespace

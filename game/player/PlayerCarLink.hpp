@@ -16,10 +16,12 @@ inline constexpr int kIndicatorsOff = 0;
 inline constexpr int kHazard = 3;  // every indicator at once
 
 // The new car's root object, its creation and enable steps done; registered as the player's
-// vehicle, not controllable, engine running.
+// vehicle, not controllable, engine running. Null (with an error line) when the template is no car
+// of the car package.
 engine::GameObject* Spawn(const engine::Prefab& prefab, const engine::Vector3& pos,
                           const engine::Quaternion& rot);
-// The same from a car already in the scene, used as the template.
+// The same from a car already in the scene, used as the template: the copy is made from the
+// template its controller was built from.
 engine::GameObject* SpawnCopy(engine::GameObject& car, const engine::Vector3& pos,
                               const engine::Quaternion& rot);
 

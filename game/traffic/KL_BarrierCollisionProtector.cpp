@@ -1,15 +1,15 @@
 #include "game/traffic/KL_BarrierCollisionProtector.hpp"
 
 #include "game/player/KL_CarCamera.hpp"
-#include "game/player/KL_PlayerHandler.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/vehicle/CarController.hpp"
 
 void KL_BarrierCollisionProtector::OnTriggerStay(physics::Collider& other) {
     // Only a driven car is pushed back; traffic and loose objects pass.
-    auto* car = other.gameObject()->GetComponentInParent<KL_PlayerHandler>();
+    auto* car = other.gameObject()->GetComponentInParent<vehicle::CarController>();
     if (!car) return;
-    physics::Rigidbody* rb = car->Rigid();
+    physics::Rigidbody* rb = car->rigid();
     if (!rb) return;
     float push = collisionSide == CollisionSide::Left ? 50.0f : -50.0f;
     rb->AddForce({push, 0, 0}, physics::ForceMode::Acceleration);

@@ -275,9 +275,11 @@ void KL_TrafficCar::Update() {
     }
     for (auto& l : headLights)
         if (l) l->intensity = headlightsOn ? 1.0f : 0.0f;
-    for (auto& l : brakeLights) {
+    brakeBoxes_.resize(brakeLights.size());
+    for (size_t i = 0; i < brakeLights.size(); ++i) {
+        auto& l = brakeLights[i];
         if (!l) continue;
-        auto* box = l->GetComponent<KL_LightBox>();
+        auto* box = brakeBoxes_[i].Get(l->gameObject());
         if (brakingOn) {
             if (box) box->setBreaking(true);
             l->intensity = 1;
@@ -292,6 +294,7 @@ void KL_TrafficCar::Update() {
     }
 
     wheelRotation = std::fmod(wheelRotation + currentSpeed * 20 * dt, 360.0f);
+    const Quaternion spin = engine::Euler(wheelRotation, 0, 0);
     for (auto& w : wheelModels)
-        if (w) w->transform().SetLocalRotation(engine::Euler(wheelRotation, 0, 0));
+        if (w) w->transform().SetLocalRotation(spin);
 }

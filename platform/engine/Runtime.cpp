@@ -70,12 +70,14 @@ void MarkDestroyPending(GameObject* go) {
     if (go->destroyPending_) return;
     go->destroyPending_ = true;
     for (auto& c : go->components_) c->destroyPending_ = true;
+    go->transform().StructureChanged();
     for (auto* ch : go->transform().children()) MarkDestroyPending(ch->gameObject());
 }
 
 static void DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     c->destroyPending_ = true;
+    go->transform().StructureChanged();
     if (c->enableDelivered_) {
         c->enableDelivered_ = false;
         Call(c, "OnDisable", [&] { c->OnDisable(); });
@@ -213,6 +215,7 @@ void Runtime::Destroy(Component* c, float delay) {
         return;
     }
     c->destroyPending_ = true;
+    c->gameObject()->transform().StructureChanged();
     s.componentDestroyQueue.push_back(c);
 }
 
@@ -462,6 +465,7 @@ static void RunDestroys() {
         } else if (auto* c = d.component.Get()) {
             if (!c->destroyPending_) {
                 c->destroyPending_ = true;
+                c->gameObject()->transform().StructureChanged();
                 s.componentDestroyQueue.push_back(c);
             }
         }

@@ -135,9 +135,20 @@ bool World::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) 
     return LayersCollide(ga->layer, gb->layer);
 }
 
+const std::vector<Collider*>& World::Standalone() {
+    if (standaloneDirty_) {
+        standaloneDirty_ = false;
+        standalone_.clear();
+        for (auto* c : colliders_)
+            if (c->object_) standalone_.push_back(c);
+    }
+    return standalone_;
+}
+
 void World::SceneUnloaded() {
     held_ = false;
     if (!leaving_.empty()) {
+        standaloneDirty_ = true;
         std::sort(leaving_.begin(), leaving_.end());
         std::erase_if(colliders_,
                       [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
@@ -182,6 +193,7 @@ void World::Register(Collider* c) {
     if (!c->registered_) {
         if (held_) std::erase(leaving_, c);  // a new collider where one that left used to be
         colliders_.push_back(c);
+        standaloneDirty_ = true;
     }
     c->registered_ = true;
     c->childIndex_ = -2;  // unresolved
@@ -199,6 +211,7 @@ void World::Unregister(Collider* c) {
         leaving_.push_back(c);
     else
         engine::EraseFromBack(colliders_, c);
+    standaloneDirty_ = true;
     DetachStandalone(c);
     if (c->owner_) {
         c->owner_->shapeDirty_ = true;
@@ -240,10 +253,12 @@ void World::AttachStandalone(Collider* c) {
     obj->setInterpolationWorldTransform(t);
     c->object_.reset(obj);
     bt_->world.addCollisionObject(obj, -1, -1);
+    standaloneDirty_ = true;
 }
 
 void World::DetachStandalone(Collider* c) {
     if (!c->object_) return;
+    standaloneDirty_ = true;
     if (bt_) bt_->world.removeCollisionObject(c->object_.get());
     c->object_.reset();
     c->shape_.reset();
@@ -313,8 +328,7 @@ void World::SyncTransforms(bool fromStep, float dt) {
             rb->PlaceFromObject();
         }
     }
-    for (auto* c : colliders_) {
-        if (!c->object_) continue;
+    for (auto* c : Standalone()) {
         engine::Transform& tr = c->transform();
         if (tr.changes() == c->lastChanges_) continue;
         Vector3 p = tr.position();
@@ -369,8 +383,8 @@ void World::FixedStep(float dt) {
         rb->WriteBackToObject();
     }
     // Triggers riding on bodies follow them at once.
-    for (auto* c : colliders_)
-        if (c->object_ && c->owner_) {
+    for (auto* c : Standalone())
+        if (c->owner_) {
             engine::Transform& tr = c->transform();
             c->lastPos_ = tr.position();
             c->lastRot_ = tr.rotation();
@@ -598,6 +612,19 @@ struct RayFilter {
     engine::LayerMask mask;
     bool ignoreTriggers;
     const btCollisionObject* exclude;
+    bool Passes(const Collider* c) const {
+        return !(ignoreTriggers && c->isTrigger()) && (mask & engine::Layers::Bit(c->gameObject()->layer));
+    }
+    // Whether any collider this object stands for could be a hit: the shape test is skipped if not.
+    bool Wanted(const btCollisionObject* obj) const {
+        if (obj == exclude) return false;
+        Owner w = Owner::Of(obj);
+        if (w.collider) return Passes(w.collider);
+        if (!w.body) return false;
+        for (const Collider* c : w.body->colliders())
+            if (c && Passes(c)) return true;
+        return false;
+    }
     Collider* Accept(const btCollisionObject* obj, const btCollisionWorld::LocalRayResult& r) const {
         if (obj == exclude) return nullptr;
         Owner w = Owner::Of(obj);
@@ -624,7 +651,7 @@ struct ClosestCb : btCollisionWorld::RayResultCallback {
     Collider* best = nullptr;
     btVector3 normal{0, 1, 0};
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return static_cast<const btCollisionObject*>(p->m_clientObject) != f.exclude;
+        return f.Wanted(static_cast<const btCollisionObject*>(p->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = f.Accept(r.m_collisionObject, r);
@@ -643,6 +670,9 @@ struct AllCb : btCollisionWorld::RayResultCallback {
     RayFilter f;
     btVector3 from, to;
     std::vector<RaycastHit>* out;
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return f.Wanted(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = f.Accept(r.m_collisionObject, r);
         if (!c) return m_closestHitFraction;

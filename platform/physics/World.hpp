@@ -100,6 +100,8 @@ class World : public engine::System {
     void ResolveCollider(Collider* c);
     void AttachStandalone(Collider* c);
     void DetachStandalone(Collider* c);
+    // The colliders with Bullet objects of their own (scenery and triggers), in registration order.
+    const std::vector<Collider*>& Standalone();
 
     struct Bt;
     std::unique_ptr<Bt> bt_;
@@ -108,6 +110,8 @@ class World : public engine::System {
     std::vector<Collider*> leaving_;     // unregistered while held; compared, never read
     std::vector<Collider*> unresolved_;  // waiting to find their body at the next SyncStructure
     std::vector<StepListener*> listeners_;
+    std::vector<Collider*> standalone_;
+    bool standaloneDirty_ = true;
     bool dirty_ = false;
     bool held_ = false;  // a scene is unloading: structure changes wait
     uint64_t ids_ = 0;

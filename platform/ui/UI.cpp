@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -143,15 +144,15 @@ void Walk(GameObject* go, const Geometry& geo, float alpha, bool blocks, bool cl
     }
 }
 
-// The layout part of Walk alone: every rect of the active tree follows its parent's.
-void LayoutWalk(GameObject* go, const Geometry& geo) {
+// The layout part of Walk alone: every rect of the active tree follows its parent's. Where the
+// rects land on the screen plays no part in it.
+void LayoutWalk(GameObject* go, const Rect& rect) {
     if (!go->activeSelf() || go->destroyPending()) return;
     if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
     for (auto* child : go->transform().children()) {
         GameObject* cgo = child->gameObject();
-        Geometry cg = ChildGeometry(geo, cgo);
-        if (auto* rt = cgo->GetComponent<RectTransform>()) rt->Refresh(geo.rect);
-        LayoutWalk(cgo, cg);
+        auto* rt = cgo->GetComponent<RectTransform>();
+        LayoutWalk(cgo, rt ? rt->Refresh(rect) : rect);
     }
 }
 
@@ -160,13 +161,15 @@ void PlaceRootCanvas(Canvas* c) {
     if (t.parent()) return;
     Vector2 screen = S().screen;
     float s = c->scaleFactor();
-    t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-    t.SetLocalScale({s, s, 1});
+    // Rewriting the same pose would drop every world pose cached below the canvas.
+    const engine::Vector3 pos{screen.x * 0.5f, screen.y * 0.5f, 0}, scale{s, s, 1};
+    if (std::memcmp(&pos, &t.localPosition(), sizeof pos) != 0) t.SetLocalPosition(pos);
+    if (std::memcmp(&scale, &t.localScale(), sizeof scale) != 0) t.SetLocalScale(scale);
 }
 
 void LayOut() {
     for (auto* c : RootCanvases()) {
-        Geometry root = c->RootGeometry();
+        Rect root = c->RootGeometry().rect;
         PlaceRootCanvas(c);
         LayoutWalk(c->gameObject(), root);
     }

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Render.hpp"
+#include "platform/vehicle/CarController.hpp"
 #include "tests/game/traffic/TrafficTestScene.hpp"
 
 using namespace traffic_test;
@@ -146,11 +147,13 @@ TEST_F(RoadTest, BarrierPushesTheDrivenCarBackAndDampsIt) {
             rb = car->AddComponent<physics::Rigidbody>();
             rb->SetUseGravity(false);
             car->AddComponent<physics::BoxCollider>();
+            car->AddComponent<vehicle::CarController>();
             car->AddComponent<KL_PlayerHandler>();
             auto* loose = engine::CreateGameObject("Loose");
             other = loose->AddComponent<physics::Rigidbody>();
             other->SetUseGravity(false);
             loose->AddComponent<physics::BoxCollider>();
+            loose->AddComponent<KL_PlayerHandler>();  // a race record alone makes no car
             loose->transform().SetPosition({0, 0, 50});
         }
         rb->SetVelocity({c.sign * -3, 0, 20});

@@ -132,6 +132,23 @@ TEST_F(PhysicsTest, RaycastReportsTriggersUnlessAskedNotTo) {
     auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_LT(all[0].distance, all[1].distance);
+    // Layers and triggers filter every hit of the list too, bodies by each of their colliders.
+    GameObject* car = Box("car", {0, 0, 12}, {2, 2, 1}, 6);
+    GameObject* roof = Box("roof", {0, 0, 14}, {2, 2, 1}, 7);
+    roof->transform().SetParent(&car->transform());
+    Body(car, 1, false);
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::string out;
+        for (auto& h : hits) out += h.gameObject()->name + " ";
+        return out;
+    };
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll)), "trigger wall car roof ");
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::Bit(0))), "trigger wall ");
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::kAll, QueryTriggers::Ignore)),
+              "wall car roof ");
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Layers::Bit(7))), "roof ");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, Layers::Bit(7), &hit));
+    EXPECT_EQ(hit.gameObject(), roof);
 }
 
 TEST_F(PhysicsTest, ChildCollidersFormOneBodyAndReportIt) {
