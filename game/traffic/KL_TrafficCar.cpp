@@ -253,6 +253,7 @@ void KL_TrafficCar::OnReAligned(bool isJustStarted) {
 }
 
 bool KL_TrafficCar::Blinks(const render::Light& l, bool leftSide, bool rightSide) const {
+    if (!leftSide && !rightSide) return false;  // no side blinks: where the lamp sits doesn't matter
     float x = transform().InverseTransformPoint(l.transform().position()).x;
     return (leftSide && x < 0) || (rightSide && x > 0);
 }

@@ -377,3 +377,33 @@ TEST_F(EngineTest, KeptLookupsFollowEveryChangeOfTheSubtreesMakeUp) {
     Runtime::DestroyImmediate(a);
     EXPECT_EQ(names(), "");
 }
+
+// Steps a type lacks are learnt per exact type: a subtype that has the step still gets it, also
+// when it wakes after the base type was seen without it.
+TEST_F(EngineTest, AStepLearntMissingFromOneTypeStaysWithItsSubtypes) {
+    struct Plain : Component {
+        void Start() override { g_log.push_back("plain.Start"); }
+    };
+    struct Stepping : Plain {
+        void Update() override { g_log.push_back("stepping.Update"); }
+        void LateUpdate() override { g_log.push_back("stepping.Late"); }
+    };
+    GameObject* a = CreateGameObject("a");
+    a->AddComponent<Plain>();
+    GameObject* b = CreateGameObject("b");
+    b->SetActive(false);
+    b->AddComponent<Stepping>();
+    GameObject* c = CreateGameObject("c");
+    c->SetActive(false);
+    c->AddComponent<Plain>();
+    Runtime::RunFrames(3);
+    EXPECT_EQ(CountOf("plain.Start"), 1);
+    EXPECT_EQ(CountOf("stepping.Update"), 0);
+
+    b->SetActive(true);
+    c->SetActive(true);
+    Runtime::RunFrames(2);
+    EXPECT_EQ(CountOf("plain.Start"), 3);
+    EXPECT_EQ(CountOf("stepping.Update"), 2);
+    EXPECT_EQ(CountOf("stepping.Late"), 2);
+}
