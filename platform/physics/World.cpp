@@ -47,6 +47,7 @@ struct PairKeyHash {
 struct StepWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override {
+        World::Get().BoxesSetByStep();
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
@@ -139,10 +140,42 @@ const std::vector<Collider*>& World::Standalone() {
     if (standaloneDirty_) {
         standaloneDirty_ = false;
         standalone_.clear();
+        riding_.clear();
         for (auto* c : colliders_)
-            if (c->object_) standalone_.push_back(c);
+            if (c->object_) {
+                standalone_.push_back(c);
+                if (c->owner_) riding_.push_back(c);
+            }
     }
     return standalone_;
+}
+
+void World::MovedBody(Rigidbody* rb) {
+    if (rb->kinematic_) {
+        bt_->world.updateSingleAabb(rb->body_.get());
+        return;
+    }
+    if (!rb->boxStale_) staleBoxes_.push_back(rb);
+    rb->boxStale_ = true;
+}
+
+void World::ForgetStaleBox(Rigidbody* rb) {
+    if (!rb->boxStale_) return;
+    rb->boxStale_ = false;
+    engine::EraseFromBack(staleBoxes_, rb);
+}
+
+void World::BoxesSetByStep() {
+    for (auto* rb : staleBoxes_) rb->boxStale_ = false;
+    staleBoxes_.clear();
+}
+
+void World::FreshenBoxes() {
+    for (auto* rb : staleBoxes_) {
+        rb->boxStale_ = false;
+        if (rb->body_ && rb->body_->isInWorld()) bt_->world.updateSingleAabb(rb->body_.get());
+    }
+    staleBoxes_.clear();
 }
 
 void World::SceneUnloaded() {
@@ -182,6 +215,7 @@ void World::Unregister(Rigidbody* rb) {
         if (c->owner_ == rb) {
             c->owner_ = nullptr, c->childIndex_ = -2;  // re-resolve below
             unresolved_.push_back(c);
+            standaloneDirty_ = true;
         }
     dirty_ = true;
     SyncStructure();
@@ -278,6 +312,7 @@ void World::ResolveCollider(Collider* c) {
     if (c->owner_) c->owner_->shapeDirty_ = true;
     DetachStandalone(c);
     c->owner_ = owner;
+    standaloneDirty_ = true;
     c->childIndex_ = -1;
     if (standalone)
         AttachStandalone(c);
@@ -383,17 +418,16 @@ void World::FixedStep(float dt) {
         rb->WriteBackToObject();
     }
     // Triggers riding on bodies follow them at once.
-    for (auto* c : Standalone())
-        if (c->owner_) {
-            engine::Transform& tr = c->transform();
-            c->lastPos_ = tr.position();
-            c->lastRot_ = tr.rotation();
-            c->lastChanges_ = tr.changes();
-            btTransform t(ToBt(c->lastRot_),
-                          ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
-            c->object_->setWorldTransform(t);
-            bt_->world.updateSingleAabb(c->object_.get());
-        }
+    Standalone();
+    for (auto* c : riding_) {
+        engine::Transform& tr = c->transform();
+        c->lastPos_ = tr.position();
+        c->lastRot_ = tr.rotation();
+        c->lastChanges_ = tr.changes();
+        btTransform t(ToBt(c->lastRot_), ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
+        c->object_->setWorldTransform(t);
+        bt_->world.updateSingleAabb(c->object_.get());
+    }
     listeners = listeners_;
     for (auto* l : listeners) l->AfterStep(dt);
     Report();
@@ -693,6 +727,7 @@ bool World::Raycast(const btVector3& from, const btVector3& to, engine::LayerMas
                     const btCollisionObject* exclude, RaycastHit* hit, RawHit* raw) {
     if (!bt_) return false;
     SyncStructure();
+    FreshenBoxes();
     ClosestCb cb;
     cb.f = {mask, ignoreTriggers, exclude};
     bt_->world.rayTest(from, to, cb);
@@ -706,6 +741,7 @@ void World::RaycastAll(const btVector3& from, const btVector3& to, engine::Layer
                        bool ignoreTriggers, std::vector<RaycastHit>& out) {
     if (!bt_) return;
     SyncStructure();
+    FreshenBoxes();
     AllCb cb;
     cb.f = {mask, ignoreTriggers, nullptr};
     cb.from = from, cb.to = to, cb.out = &out;
