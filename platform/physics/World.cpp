@@ -43,15 +43,43 @@ struct PairKeyHash {
 
 // Static and kinematic things (scenery, triggers, kinematic bodies) only move when the game moves
 // them, and every such move updates their box at once: the step refreshes only the moving bodies'
-// boxes, and the scenery settles in the broadphase's tree of things at rest.
+// boxes, and the scenery settles in the broadphase's tree of things at rest. The moving bodies
+// are kept apart, in the world's order, so a step does not look at every piece of scenery.
 struct StepWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::vector<btCollisionObject*> moving;
+    bool movingStale = true;  // something came or went: the world's order may have changed
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* b) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::addRigidBody(b);
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
     void updateAabbs() override {
         World::Get().BoxesSetByStep();
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        if (movingStale) {
+            movingStale = false;
+            moving.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                if (!m_collisionObjects[i]->isStaticOrKinematicObject())
+                    moving.push_back(m_collisionObjects[i]);
         }
+        for (btCollisionObject* o : moving)
+            if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
     }
 };
 
@@ -136,15 +164,15 @@ bool World::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) 
     return LayersCollide(ga->layer, gb->layer);
 }
 
-const std::vector<Collider*>& World::Standalone() {
+const std::vector<World::Watched>& World::Standalone() {
     if (standaloneDirty_) {
         standaloneDirty_ = false;
         standalone_.clear();
         riding_.clear();
         for (auto* c : colliders_)
             if (c->object_) {
-                standalone_.push_back(c);
-                if (c->owner_) riding_.push_back(c);
+                standalone_.push_back({c, &c->transform()});
+                if (c->owner_) riding_.push_back(standalone_.back());
             }
     }
     return standalone_;
@@ -363,8 +391,8 @@ void World::SyncTransforms(bool fromStep, float dt) {
             rb->PlaceFromObject();
         }
     }
-    for (auto* c : Standalone()) {
-        engine::Transform& tr = c->transform();
+    for (auto [c, where] : Standalone()) {
+        engine::Transform& tr = *where;
         if (tr.changes() == c->lastChanges_) continue;
         Vector3 p = tr.position();
         Quaternion q = tr.rotation();
@@ -419,8 +447,8 @@ void World::FixedStep(float dt) {
     }
     // Triggers riding on bodies follow them at once.
     Standalone();
-    for (auto* c : riding_) {
-        engine::Transform& tr = c->transform();
+    for (auto [c, where] : riding_) {
+        engine::Transform& tr = *where;
         c->lastPos_ = tr.position();
         c->lastRot_ = tr.rotation();
         c->lastChanges_ = tr.changes();

@@ -107,8 +107,13 @@ class World : public engine::System {
     void ResolveCollider(Collider* c);
     void AttachStandalone(Collider* c);
     void DetachStandalone(Collider* c);
-    // The colliders with Bullet objects of their own (scenery and triggers), in registration order.
-    const std::vector<Collider*>& Standalone();
+    // The colliders with Bullet objects of their own (scenery and triggers), in registration
+    // order, each with its transform at hand: every step looks at all of them.
+    struct Watched {
+        Collider* c;
+        engine::Transform* tr;
+    };
+    const std::vector<Watched>& Standalone();
 
     struct Bt;
     std::unique_ptr<Bt> bt_;
@@ -117,8 +122,8 @@ class World : public engine::System {
     std::vector<Collider*> leaving_;     // unregistered while held; compared, never read
     std::vector<Collider*> unresolved_;  // waiting to find their body at the next SyncStructure
     std::vector<StepListener*> listeners_;
-    std::vector<Collider*> standalone_;
-    std::vector<Collider*> riding_;  // those of standalone_ that ride on a body (triggers)
+    std::vector<Watched> standalone_;
+    std::vector<Watched> riding_;  // those of standalone_ that ride on a body (triggers)
     std::vector<Rigidbody*> staleBoxes_;
     bool standaloneDirty_ = true;
     bool dirty_ = false;
