@@ -81,6 +81,17 @@ struct StepWorld : btDiscreteDynamicsWorld {
         for (btCollisionObject* o : moving)
             if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
     }
+    // Predictive contacts come only from bodies with a swept-motion threshold (none of ours: the
+    // world sweeps fast bodies itself); for the others Bullet would work out a pose and drop it.
+    void createPredictiveContacts(btScalar dt) override {
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+            else
+                m_nonStaticRigidBodies[i]->setHitFraction(1);
+        }
+    }
 };
 
 struct World::Bt {
