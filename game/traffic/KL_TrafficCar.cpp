@@ -253,6 +253,7 @@ void KL_TrafficCar::OnReAligned(bool isJustStarted) {
 }
 
 bool KL_TrafficCar::Blinks(const render::Light& l, bool leftSide, bool rightSide) const {
+    if (!leftSide && !rightSide) return false;  // no side blinks: where the lamp sits doesn't matter
     float x = transform().InverseTransformPoint(l.transform().position()).x;
     return (leftSide && x < 0) || (rightSide && x > 0);
 }
@@ -275,9 +276,11 @@ void KL_TrafficCar::Update() {
     }
     for (auto& l : headLights)
         if (l) l->intensity = headlightsOn ? 1.0f : 0.0f;
-    for (auto& l : brakeLights) {
+    brakeBoxes_.resize(brakeLights.size());
+    for (size_t i = 0; i < brakeLights.size(); ++i) {
+        auto& l = brakeLights[i];
         if (!l) continue;
-        auto* box = l->GetComponent<KL_LightBox>();
+        auto* box = brakeBoxes_[i].Get(l->gameObject());
         if (brakingOn) {
             if (box) box->setBreaking(true);
             l->intensity = 1;
@@ -292,6 +295,7 @@ void KL_TrafficCar::Update() {
     }
 
     wheelRotation = std::fmod(wheelRotation + currentSpeed * 20 * dt, 360.0f);
+    const Quaternion spin = engine::Euler(wheelRotation, 0, 0);
     for (auto& w : wheelModels)
-        if (w) w->transform().SetLocalRotation(engine::Euler(wheelRotation, 0, 0));
+        if (w) w->transform().SetLocalRotation(spin);
 }

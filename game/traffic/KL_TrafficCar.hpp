@@ -13,6 +13,7 @@
 #include "platform/render/Light.hpp"
 
 class KL_GamePlayHandler;
+class KL_LightBox;
 class KL_TrafficPooling;
 
 class KL_TrafficCar : public engine::Component {
@@ -77,4 +78,6 @@ class KL_TrafficCar : public engine::Component {
     void RestartSignalCycle() {
         if (signalTimer >= 1) signalTimer = 0;
     }
+    // The glow box of each brake lamp, looked up again only when a lamp's make-up changes.
+    std::vector<engine::CachedComponent<KL_LightBox>> brakeBoxes_;
 };

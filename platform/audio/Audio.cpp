@@ -280,8 +280,7 @@ void Step() {
         src->gainL_ = held ? 0 : p.left;
         src->gainR_ = held ? 0 : p.right;
         float lowpass = 0;
-        if (auto* f = src->GetComponent<AudioLowPassFilter>(); f && f->enabled())
-            lowpass = f->cutoffFrequency;
+        if (auto* f = src->lowPass_.Get(src->gameObject()); f && f->enabled()) lowpass = f->cutoffFrequency;
 
         if (src->playing_) {
             if (!advance(src->id_, src->generation_, *src->playingClip_, src->time_, src->loop, held,

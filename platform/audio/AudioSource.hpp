@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioFilters.hpp"
 #include "platform/audio/AudioMixerGroup.hpp"
-#include "platform/engine/Component.hpp"
+#include "platform/engine/GameObject.hpp"
 
 namespace audio {
 
@@ -72,6 +73,7 @@ class AudioSource : public engine::Component {
     AudioClipPtr playingClip_;
     std::vector<OneShot> oneShots_;
     float gainL_ = 0, gainR_ = 0;
+    engine::CachedComponent<AudioLowPassFilter> lowPass_;
 };
 
 }  // namespace audio

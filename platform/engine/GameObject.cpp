@@ -36,6 +36,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->order_ = raw->ExecutionOrder();
     raw->destroyPending_ = destroyPending_;
     components_.push_back(std::move(c));
+    transform_.StructureChanged();
     s.pendingDispatch.push_back(raw);
     if (s.constructionDepth > 0)
         s.constructionQueue.push_back(raw);

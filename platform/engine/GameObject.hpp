@@ -8,7 +8,6 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.hpp"
@@ -18,13 +17,57 @@ namespace engine {
 
 namespace detail {
 // Where a T sits inside each component type asked about so far, or kNotA. One dynamic_cast per
-// pair of types, then a table look-up: GetComponent runs in many objects' steps every frame.
+// pair of types, then a look-up in a small open table: GetComponent runs in many objects' steps
+// every frame, over every component of the object until one fits.
 constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-struct TypeKeyHash {
-    size_t operator()(const std::type_info* t) const { return std::hash<const void*>()(t) >> 4; }
+struct CastTable {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    std::vector<Slot> slots;  // a power of two in size, at most half full; empty until first asked
+    size_t used = 0;
+
+    static size_t Hash(const std::type_info* t) {
+        auto v = reinterpret_cast<uintptr_t>(t);
+        return static_cast<size_t>((v >> 4) ^ (v >> 12));
+    }
+    // The slot of `type`, or null when it was never asked about.
+    const Slot* Find(const std::type_info* type) const {
+        if (slots.empty()) return nullptr;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = Hash(type) & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots[i];
+            if (s.type == type) return &s;
+            if (!s.type) return nullptr;
+        }
+    }
+    void Add(const std::type_info* type, std::ptrdiff_t offset) {
+        if ((used + 1) * 2 > slots.size()) {
+            std::vector<Slot> old;
+            old.swap(slots);
+            slots.resize(old.empty() ? 16 : old.size() * 2);
+            used = 0;
+            for (auto& s : old)
+                if (s.type) Add(s.type, s.offset);
+        }
+        const size_t mask = slots.size() - 1;
+        size_t i = Hash(type) & mask;
+        while (slots[i].type) i = (i + 1) & mask;
+        slots[i] = {type, offset};
+        ++used;
+    }
 };
 template <class T>
-inline std::unordered_map<const std::type_info*, std::ptrdiff_t, TypeKeyHash> castOffsets;
+inline CastTable castTable;
+
+template <class T>
+[[gnu::noinline]] std::ptrdiff_t LearnCast(Component* c, const std::type_info* type) {
+    T* t = dynamic_cast<T*>(c);
+    std::ptrdiff_t off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+    castTable<T>.Add(type, off);
+    return off;
+}
 
 template <class T>
 T* As(Component* c) {
@@ -32,14 +75,9 @@ T* As(Component* c) {
         return c;
     } else {
         const std::type_info* type = &typeid(*c);
-        auto& table = castOffsets<T>;
-        auto it = table.find(type);
-        if (it == table.end()) {
-            T* t = dynamic_cast<T*>(c);
-            std::ptrdiff_t off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
-            it = table.emplace(type, off).first;
-        }
-        return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+        const CastTable::Slot* slot = castTable<T>.Find(type);
+        const std::ptrdiff_t off = slot ? slot->offset : LearnCast<T>(c, type);
+        return off == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
     }
 }
 }  // namespace detail
@@ -135,6 +173,46 @@ class GameObject : public Object {
     bool destroyPending_ = false;
     bool buried_ = false;  // destroyed, its memory about to be freed
     uint64_t seq_ = 0;
+};
+
+// A GetComponent kept until the object's subtree changes its make-up (Transform::structureVersion),
+// for steps that look the same component up every frame.
+template <class T>
+class CachedComponent {
+  public:
+    T* Get(const GameObject* go) {
+        if (go != go_ || go->transform().structureVersion() != version_) {
+            go_ = go;
+            version_ = go->transform().structureVersion();
+            found_ = go->GetComponent<T>();
+        }
+        return found_;
+    }
+
+  private:
+    const GameObject* go_ = nullptr;
+    uint64_t version_ = 0;
+    T* found_ = nullptr;
+};
+
+// GetComponentsInChildren with the inactive objects, kept the same way.
+template <class T>
+class CachedComponentsInChildren {
+  public:
+    const std::vector<T*>& Get(const GameObject* go) {
+        if (go != go_ || go->transform().structureVersion() != version_) {
+            go_ = go;
+            version_ = go->transform().structureVersion();
+            found_.clear();
+            go->CollectInChildren<T>(found_, true);
+        }
+        return found_;
+    }
+
+  private:
+    const GameObject* go_ = nullptr;
+    uint64_t version_ = 0;
+    std::vector<T*> found_;
 };
 
 template <class T>

@@ -70,12 +70,14 @@ void MarkDestroyPending(GameObject* go) {
     if (go->destroyPending_) return;
     go->destroyPending_ = true;
     for (auto& c : go->components_) c->destroyPending_ = true;
+    go->transform().StructureChanged();
     for (auto* ch : go->transform().children()) MarkDestroyPending(ch->gameObject());
 }
 
 static void DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     c->destroyPending_ = true;
+    go->transform().StructureChanged();
     if (c->enableDelivered_) {
         c->enableDelivered_ = false;
         Call(c, "OnDisable", [&] { c->OnDisable(); });
@@ -213,6 +215,7 @@ void Runtime::Destroy(Component* c, float delay) {
         return;
     }
     c->destroyPending_ = true;
+    c->gameObject()->transform().StructureChanged();
     s.componentDestroyQueue.push_back(c);
 }
 
@@ -384,8 +387,12 @@ static void RunStep(Step step) {
     if (s.stepListsStale) {
         s.stepListsStale = false;
         for (int i = 0; i < 3; ++i) s.stepLists[i].clear();
+        constexpr uint8_t kNone = Component::kNoFixedUpdate | Component::kNoUpdate | Component::kNoLateUpdate;
         for (Component* c : s.dispatch) {
             if (!c) continue;
+            if (c->noStep_ != kNone && !s.noStepByType.empty())
+                if (auto it = s.noStepByType.find(&typeid(*c)); it != s.noStepByType.end())
+                    c->noStep_ |= it->second;
             if (!(c->noStep_ & Component::kNoFixedUpdate)) s.stepLists[0].push_back(c);
             if (!(c->noStep_ & Component::kNoUpdate)) s.stepLists[1].push_back(c);
             if (!(c->noStep_ & Component::kNoLateUpdate)) s.stepLists[2].push_back(c);
@@ -415,8 +422,11 @@ static void RunStep(Step step) {
                                                : "LateUpdate",
                         e.what());
         }
-        // A type without this step said so: leave it out from the next rebuild on.
-        if (c == list[i] && (c->noStep_ & bit)) s.stepListsStale = true;
+        // A type without this step said so: leave it and its kind out from the next rebuild on.
+        if (c == list[i] && (c->noStep_ & bit)) {
+            s.stepListsStale = true;
+            s.noStepByType[&typeid(*c)] |= bit;
+        }
     }
 }
 
@@ -462,6 +472,7 @@ static void RunDestroys() {
         } else if (auto* c = d.component.Get()) {
             if (!c->destroyPending_) {
                 c->destroyPending_ = true;
+                c->gameObject()->transform().StructureChanged();
                 s.componentDestroyQueue.push_back(c);
             }
         }

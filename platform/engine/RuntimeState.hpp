@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Coroutine.hpp"
@@ -52,6 +54,9 @@ struct State {
     // The components of `dispatch` that have each step (fixed, update, late), rebuilt when stale.
     std::vector<Component*> stepLists[3];
     bool stepListsStale = true;
+    // The steps each component type was seen to lack: every instance of the type lacks them, so
+    // the instances that never ran (inactive ones) leave the step lists too.
+    std::unordered_map<const std::type_info*, uint8_t> noStepByType;
     std::vector<Component*> pendingStart;
     std::vector<Component*> startBatch;  // the start steps being run
     std::vector<Component*> constructionQueue;

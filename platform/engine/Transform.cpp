@@ -32,8 +32,14 @@ void Transform::Cached(uint8_t bit) const {
     for (const Transform* t = this; t && !t->cachedBelow_; t = t->parent_) t->cachedBelow_ = true;
 }
 
+void Transform::StructureChanged() {
+    const uint64_t v = ++structureCounter_;
+    for (Transform* t = this; t; t = t->parent_) t->structure_ = v;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    parent_->StructureChanged();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
@@ -49,6 +55,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    StructureChanged();
     Changed();
     if (worldPositionStays) {
         SetPosition(wp);
@@ -181,6 +188,7 @@ void Transform::SetSiblingIndex(int i) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     i = std::clamp(i, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + i, this);
+    parent_->StructureChanged();
 }
 
 void Transform::SetAsLastSibling() {

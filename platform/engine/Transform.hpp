@@ -18,7 +18,7 @@ enum class Space { World, Self };
 
 class Transform {
   public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner) : owner_(owner), structure_(++structureCounter_) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -86,11 +86,17 @@ class Transform {
     // Goes up each time this transform's world pose may have changed (its own or a parent's
     // change, once its pose was read): whoever keeps a copy of the pose knows when to look again.
     uint64_t changes() const { return changes_; }
+    // Takes a new value whenever this subtree gains, loses or reorders an object, or one of its
+    // objects gains or loses a component (activity does not count): whatever was gathered from the
+    // subtree still holds while it stays the same. No two transforms ever share a value.
+    uint64_t structureVersion() const { return structure_; }
 
     // Runtime bookkeeping, kept by the runtime alone.
     friend class GameObject;
     friend class Runtime;
     void DetachFromParent();
+    // This subtree and those above it changed their make-up.
+    void StructureChanged();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -116,6 +122,8 @@ class Transform {
     mutable uint8_t valid_ = 0;
     mutable bool cachedBelow_ = false;
     uint64_t changes_ = 0;
+    uint64_t structure_;
+    static inline uint64_t structureCounter_ = 0;
     mutable Vector3 worldPosition_{0};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 worldScale_{1};

@@ -51,10 +51,10 @@ uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 #if LIGHTS > 0
-uniform vec4 uLightPos[LIGHTS];
-uniform vec4 uLightColor[LIGHTS];
-uniform vec4 uLightDir[LIGHTS];
-uniform float uLightInner[LIGHTS];
+uniform vec4 uLightPos[LIGHTS];    // w: 1 / range^2
+uniform vec3 uLightColor[LIGHTS];
+uniform vec4 uLightDir[LIGHTS];    // w: cosine of the cone's edge (a point light's takes in all)
+uniform float uLightSoft[LIGHTS];  // 1 / (inner cosine - edge cosine)
 #endif
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
@@ -72,19 +72,25 @@ void main() {
     float nd = max(dot(n, l), 0.0);
     light += uSunColor * nd;
     vec3 v = normalize(uCameraPos - vWorld);
-    float spec = nd > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.4 : 0.0;
+    // The highlight's power 40 by squaring (a software renderer's pow is a log and an exponential).
+    float h = max(dot(n, normalize(l + v)), 0.0), h8 = h * h;
+    h8 *= h8;
+    h8 *= h8;
+    float h32 = h8 * h8;
+    h32 *= h32;
+    float spec = nd > 0.0 ? h32 * h8 * 0.4 : 0.0;
     vec3 extra = uSunColor * spec * (0.25 + 0.75 * vColor.a);
 #if LIGHTS > 0
+    // Divisions and square roots are dear per pixel: one inverse square root per lamp.
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        vec3 dl = d / max(dist, 1e-4);
-        float r = uLightPos[i].w;
-        float att = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+        float d2 = dot(d, d);
+        vec3 dl = d * inversesqrt(max(d2, 1e-8));
+        float att = clamp(1.0 - d2 * uLightPos[i].w, 0.0, 1.0);
         att *= att;
-        if (uLightColor[i].w > 1.5)
-            att *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-dl, uLightDir[i].xyz));
-        light += uLightColor[i].rgb * att * (0.15 + 0.85 * max(dot(n, dl), 0.0));
+        float c = clamp((dot(-dl, uLightDir[i].xyz) - uLightDir[i].w) * uLightSoft[i], 0.0, 1.0);
+        att *= c * c * (3.0 - 2.0 * c);
+        light += uLightColor[i] * att * (0.15 + 0.85 * max(dot(n, dl), 0.0));
     }
 #endif
     col = albedo * light + extra;
@@ -146,18 +152,20 @@ void main() {
 }
 )";
 
+// The view ray is a linear function of the screen position, so the corners' rays, interpolated,
+// give each pixel's ray without a matrix product per pixel.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -165,12 +173,14 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float t = smoothstep(-0.05, 0.45, dir.y);
     vec3 col = mix(uHorizon, uSky, t);
     float s = max(dot(dir, -uSunDir), 0.0);
-    col += uSunColor * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.12);
+    // s^12 and s^600 by squaring: a software renderer's pow is a log and an exponential.
+    float s3 = s * s * s, s12 = (s3 * s3) * (s3 * s3), s24 = s12 * s12, s48 = s24 * s24;
+    float s96 = s48 * s48, s192 = s96 * s96, s384 = s192 * s192, s600 = s384 * s192 * s24;
+    col += uSunColor * (s600 * 1.5 + s12 * 0.12);
     oColor = vec4(col, 1.0);
 }
 )";
@@ -361,17 +371,17 @@ class GlBackend : public Backend {
         // Faces point out by the right-hand rule; with +x on the right of a left-handed world they
         // wind clockwise on screen.
         glFrontFace(GL_CW);
-        // Light slots in the order the frame builder ranked the lights.
+        // Light slots in the order the frame builder ranked the lights. A point light's cone edge
+        // lies beyond any direction, so its soft edge factor is 1 everywhere.
         for (int i = 0; i < l.count; ++i) {
             pos_[i * 4 + 0] = l.position[i].x, pos_[i * 4 + 1] = l.position[i].y,
                          pos_[i * 4 + 2] = l.position[i].z;
-            pos_[i * 4 + 3] = l.range[i];
-            col_[i * 4 + 0] = l.color[i].r, col_[i * 4 + 1] = l.color[i].g, col_[i * 4 + 2] = l.color[i].b;
-            col_[i * 4 + 3] = l.spot[i] ? 2.0f : 1.0f;
+            pos_[i * 4 + 3] = 1.0f / (l.range[i] * l.range[i]);
+            col_[i * 3 + 0] = l.color[i].r, col_[i * 3 + 1] = l.color[i].g, col_[i * 3 + 2] = l.color[i].b;
             dir_[i * 4 + 0] = l.direction[i].x, dir_[i * 4 + 1] = l.direction[i].y,
                          dir_[i * 4 + 2] = l.direction[i].z;
-            dir_[i * 4 + 3] = l.cosOuter[i];
-            inner_[i] = l.cosInner[i];
+            dir_[i * 4 + 3] = l.spot[i] ? l.cosOuter[i] : -3.0f;
+            soft_[i] = l.spot[i] ? 1.0f / (l.cosInner[i] - l.cosOuter[i]) : 1.0f;
         }
     }
 
@@ -403,27 +413,26 @@ class GlBackend : public Backend {
             for (int k = 0; k < n; ++k) mask |= 1u << slots[k];
             if (mask != p->lights) {
                 p->lights = mask;
-                float pos[4 * LightData::kMax], col[4 * LightData::kMax], dir[4 * LightData::kMax],
-                    inner[LightData::kMax];
+                float pos[4 * LightData::kMax], col[3 * LightData::kMax], dir[4 * LightData::kMax],
+                    soft[LightData::kMax];
                 for (int k = 0; k < n; ++k) {
                     std::copy_n(pos_ + slots[k] * 4, 4, pos + k * 4);
-                    std::copy_n(col_ + slots[k] * 4, 4, col + k * 4);
+                    std::copy_n(col_ + slots[k] * 3, 3, col + k * 3);
                     std::copy_n(dir_ + slots[k] * 4, 4, dir + k * 4);
-                    inner[k] = inner_[slots[k]];
+                    soft[k] = soft_[slots[k]];
                 }
                 for (int k = n; k < slotsUsed; ++k) {
                     // Far away, black, with a unit range: it adds exactly nothing.
-                    const float far[4] = {1e6f, 1e6f, 1e6f, 1}, black[4] = {0, 0, 0, 1},
-                                down[4] = {0, -1, 0, 0};
+                    const float far[4] = {1e6f, 1e6f, 1e6f, 1}, down[4] = {0, -1, 0, -3};
                     std::copy_n(far, 4, pos + k * 4);
-                    std::copy_n(black, 4, col + k * 4);
+                    std::fill_n(col + k * 3, 3, 0.0f);
                     std::copy_n(down, 4, dir + k * 4);
-                    inner[k] = 1;
+                    soft[k] = 1;
                 }
                 glUniform4fv(p->lightPos, slotsUsed, pos);
-                glUniform4fv(p->lightColor, slotsUsed, col);
+                glUniform3fv(p->lightColor, slotsUsed, col);
                 glUniform4fv(p->lightDir, slotsUsed, dir);
-                glUniform1fv(p->lightInner, slotsUsed, inner);
+                glUniform1fv(p->lightSoft, slotsUsed, soft);
             }
         }
         Color c = mat.color();
@@ -588,7 +597,7 @@ class GlBackend : public Backend {
     };
     struct MeshProgram : ViewProgram {
         GLint model = -1, normalMat = -1, color = -1, emission = -1, ambient = -1, sunDir = -1, sunColor = -1;
-        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightInner = -1;
+        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightSoft = -1;
         uint32_t lights = 0;  // the view's lights its light slots hold
         bool failed = false;
     };
@@ -616,7 +625,7 @@ class GlBackend : public Backend {
         p.emission = L("uEmission");
         p.ambient = L("uAmbient"), p.sunDir = L("uSunDir"), p.sunColor = L("uSunColor");
         p.lightPos = L("uLightPos"), p.lightColor = L("uLightColor"), p.lightDir = L("uLightDir");
-        p.lightInner = L("uLightInner");
+        p.lightSoft = L("uLightSoft");
         return &p;
     }
 
@@ -744,8 +753,8 @@ class GlBackend : public Backend {
     int pictureW_ = 0, pictureH_ = 0;
     bool skyPending_ = false;
     LightData lights_;
-    float pos_[4 * LightData::kMax] = {}, col_[4 * LightData::kMax] = {}, dir_[4 * LightData::kMax] = {},
-                   inner_[LightData::kMax] = {};
+    float pos_[4 * LightData::kMax] = {}, col_[3 * LightData::kMax] = {}, dir_[4 * LightData::kMax] = {},
+                   soft_[LightData::kMax] = {};
     int fog_ = 0;
     uint64_t viewSerial_ = 0;
     int width_ = 0, height_ = 0;

@@ -61,6 +61,14 @@ struct Frustum {
         }
         return true;
     }
+    // False only when the whole sphere is outside one of the planes.
+    bool Sees(const Vector3& center, float radius) const {
+        for (auto& p : planes) {
+            Vector3 n(p);
+            if (glm::dot(n, center) + p.w + radius * glm::length(n) < 0) return false;
+        }
+        return true;
+    }
 };
 
 float DistanceToBox(const Vector3& p, const Bounds& b) {
@@ -289,6 +297,10 @@ FrameStats DrawFrame(Backend& be, int width, int height) {
         sprites.clear();
         std::vector<Sprite> blobs;
         LightData lights = GatherLights(v.position, reach);
+        // A lamp whose reach is all off screen lights no pixel of this view.
+        uint32_t onScreen = 0;
+        for (int i = 0; i < lights.count; ++i)
+            if (fr.Sees(lights.position[i], lights.range[i] * 1.001f + 0.01f)) onScreen |= 1u << i;
         for (const Renderer* r : Renderer::All()) {
             if (!r->isVisible()) continue;
             if (!(cam->cullingMask & engine::Layers::Bit(r->gameObject()->layer))) continue;
@@ -312,7 +324,7 @@ FrameStats DrawFrame(Backend& be, int width, int height) {
             item.material = mat ? mat : &DefaultMaterial();
             item.model = mr->gameObject()->transform().localToWorldMatrix();
             item.distance = glm::length(b.center - v.position);
-            item.lights = LightsReaching(lights, b);
+            item.lights = LightsReaching(lights, b) & onScreen;
             if (item.material->transparent()) {
                 transparent.push_back(item);
                 transparentR.push_back(r);

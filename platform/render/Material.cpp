@@ -23,19 +23,6 @@ std::string_view Material::Canonical(std::string_view property) {
     return property;
 }
 
-Material::Slot Material::SlotOf(std::string_view property) {
-    switch (property.size()) {
-        case 6:
-            return property == "_Color" ? kBase : kNoSlot;
-        case 10:
-            return property == "_BaseColor" ? kBase : kNoSlot;
-        case 14:
-            return property == "_EmissionColor" ? kEmission : kNoSlot;
-        default:
-            return kNoSlot;
-    }
-}
-
 template <class V>
 V* Material::Find(Properties<V>& list, std::string_view key) {
     for (auto& [k, v] : list)
@@ -50,12 +37,7 @@ const V* Material::Find(const Properties<V>& list, std::string_view key) {
     return nullptr;
 }
 
-void Material::SetColor(std::string_view property, const Color& c) {
-    if (const Slot s = SlotOf(property); s != kNoSlot) {
-        slots_[s] = c;
-        slotSet_[s] = true;
-        return;
-    }
+void Material::SetOtherColor(std::string_view property, const Color& c) {
     auto key = Canonical(property);
     if (Color* v = Find(colors_, key))
         *v = c;

@@ -36,7 +36,15 @@ class Material {
     // scaled and must not turn see-through.
     bool solid = false;
 
-    void SetColor(std::string_view property, const Color& c);
+    // Inline, so that the slot of a literal name is found while compiling.
+    void SetColor(std::string_view property, const Color& c) {
+        if (const Slot s = SlotOf(property); s != kNoSlot) {
+            slots_[s] = c;
+            slotSet_[s] = true;
+            return;
+        }
+        SetOtherColor(property, c);
+    }
     Color GetColor(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
     void SetFloat(std::string_view property, float v);
@@ -57,7 +65,19 @@ class Material {
     // Lights set the base and emitted colours of many materials every frame: those two have slots
     // of their own, found without comparing names; the rest are short lists.
     enum Slot { kBase, kEmission, kNoSlot };
-    static Slot SlotOf(std::string_view property);
+    static Slot SlotOf(std::string_view property) {
+        switch (property.size()) {
+            case 6:
+                return property == "_Color" ? kBase : kNoSlot;
+            case 10:
+                return property == "_BaseColor" ? kBase : kNoSlot;
+            case 14:
+                return property == "_EmissionColor" ? kEmission : kNoSlot;
+            default:
+                return kNoSlot;
+        }
+    }
+    void SetOtherColor(std::string_view property, const Color& c);
     Color slots_[2] = {Color::White(), Color(0, 0, 0, 1)};
     bool slotSet_[2] = {false, false};
     // A material has a handful of other properties: short lists beat a map.

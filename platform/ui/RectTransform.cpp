@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.hpp"
 
+#include <cstring>
+
 #include "platform/ui/Canvas.hpp"
 
 namespace ui {
@@ -95,15 +97,19 @@ Vector2 RectTransform::ScreenToLocal(Vector2 p) const {
     return geometry().toScreen.Inverse().Apply(p);
 }
 
-void RectTransform::Refresh(const Rect& parentRect) {
+Rect RectTransform::Refresh(const Rect& parentRect) {
     Vector2 size, pos;
     Place(parentRect, size, pos);
-    auto local = transform().localPosition();
+    auto& t = transform();
+    auto local = t.localPosition();
     local.x = pos.x;
     local.y = pos.y;
-    transform().SetLocalPosition(local);
+    // Most of a layout stands still from frame to frame: rewriting the same position would only
+    // drop the world poses cached below it.
+    if (std::memcmp(&local, &t.localPosition(), sizeof local) != 0) t.SetLocalPosition(local);
     lastLocal_ = local;
     wrote_ = true;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 RectTransform* CreateUIObject(std::string name, GameObject* parent) {

@@ -42,8 +42,9 @@ class RectTransform : public engine::Component {
 
     // Size and pivot position inside a parent rect given in the parent's units.
     void Place(const Rect& parentRect, Vector2& size, Vector2& pivotPosition) const;
-    // Writes the transform's local position from the current layout (the UI does this every frame).
-    void Refresh(const Rect& parentRect);
+    // Writes the transform's local position from the current layout (the UI does this every frame)
+    // and returns this rect in its own units, for the children's layout.
+    Rect Refresh(const Rect& parentRect);
 
   private:
     void Adopt() const;

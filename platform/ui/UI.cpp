@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -143,15 +144,69 @@ void Walk(GameObject* go, const Geometry& geo, float alpha, bool blocks, bool cl
     }
 }
 
-// The layout part of Walk alone: every rect of the active tree follows its parent's.
-void LayoutWalk(GameObject* go, const Geometry& geo) {
-    if (!go->activeSelf() || go->destroyPending()) return;
-    if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
-    for (auto* child : go->transform().children()) {
-        GameObject* cgo = child->gameObject();
-        Geometry cg = ChildGeometry(geo, cgo);
-        if (auto* rt = cgo->GetComponent<RectTransform>()) rt->Refresh(geo.rect);
-        LayoutWalk(cgo, cg);
+// The layout part of Walk, flattened: every object of a root canvas's tree in walk order, kept
+// while the tree's make-up stays the same. Activity and enabled canvases are read every frame.
+struct LayoutNode {
+    GameObject* go;
+    RectTransform* rect;  // null: fills its parent's rect
+    Canvas* canvas;       // its own canvas: a disabled one stops the walk there
+    int parent;           // -1 at the root
+    int end;              // one past the last node of its subtree
+};
+struct CanvasLayout {
+    const Canvas* canvas = nullptr;
+    uint64_t version = 0;
+    std::vector<LayoutNode> nodes;
+    std::vector<Rect> rects;  // this frame's rect of each node
+};
+
+void Flatten(GameObject* go, int parent, std::vector<LayoutNode>& out) {
+    const int i = static_cast<int>(out.size());
+    out.push_back({go, go->GetComponent<RectTransform>(), go->GetComponent<Canvas>(), parent, 0});
+    for (auto* child : go->transform().children()) Flatten(child->gameObject(), i, out);
+    out[static_cast<size_t>(i)].end = static_cast<int>(out.size());
+}
+
+CanvasLayout& LayoutOf(Canvas* c) {
+    static std::vector<CanvasLayout> layouts;
+    CanvasLayout* found = nullptr;
+    for (auto& l : layouts)
+        if (l.canvas == c) found = &l;
+    if (!found) {
+        // Forget the canvases that are gone or no longer roots.
+        const auto& enabled = Canvas::Enabled();
+        std::erase_if(layouts, [&](const CanvasLayout& l) {
+            return std::find(enabled.begin(), enabled.end(), l.canvas) == enabled.end();
+        });
+        found = &layouts.emplace_back();
+        found->canvas = c;
+    }
+    const uint64_t version = c->transform().structureVersion();
+    if (found->nodes.empty() || found->version != version) {
+        found->version = version;
+        found->nodes.clear();
+        Flatten(c->gameObject(), -1, found->nodes);
+        found->rects.resize(found->nodes.size());
+    }
+    return *found;
+}
+
+// Every rect of the active tree follows its parent's; an inactive object is still placed in its
+// parent, its own children are not. Where the rects land on the screen plays no part in it.
+void LayoutTree(CanvasLayout& layout, const Rect& root) {
+    auto& nodes = layout.nodes;
+    auto& rects = layout.rects;
+    const int n = static_cast<int>(nodes.size());
+    for (int i = 0; i < n; ++i) {
+        const LayoutNode& node = nodes[static_cast<size_t>(i)];
+        if (i > 0) {
+            const Rect& parent = rects[static_cast<size_t>(node.parent)];
+            rects[static_cast<size_t>(i)] = node.rect ? node.rect->Refresh(parent) : parent;
+        } else {
+            rects[0] = root;
+        }
+        if (!node.go->activeSelf() || node.go->destroyPending() || (node.canvas && !node.canvas->enabled()))
+            i = node.end - 1;
     }
 }
 
@@ -160,15 +215,17 @@ void PlaceRootCanvas(Canvas* c) {
     if (t.parent()) return;
     Vector2 screen = S().screen;
     float s = c->scaleFactor();
-    t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-    t.SetLocalScale({s, s, 1});
+    // Rewriting the same pose would drop every world pose cached below the canvas.
+    const engine::Vector3 pos{screen.x * 0.5f, screen.y * 0.5f, 0}, scale{s, s, 1};
+    if (std::memcmp(&pos, &t.localPosition(), sizeof pos) != 0) t.SetLocalPosition(pos);
+    if (std::memcmp(&scale, &t.localScale(), sizeof scale) != 0) t.SetLocalScale(scale);
 }
 
 void LayOut() {
     for (auto* c : RootCanvases()) {
-        Geometry root = c->RootGeometry();
+        Rect root = c->RootGeometry().rect;
         PlaceRootCanvas(c);
-        LayoutWalk(c->gameObject(), root);
+        LayoutTree(LayoutOf(c), root);
     }
 }
 

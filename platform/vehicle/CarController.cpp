@@ -363,7 +363,7 @@ void CarController::Lights() {
     indicatorTimer_ += engine::Time::deltaTime();
     if (indicatorTimer_ >= 1) indicatorTimer_ -= std::floor(indicatorTimer_);
     indicatorBlinkOn = indicatorTimer_ < 0.5f;
-    for (auto* l : gameObject()->GetComponentsInChildren<CarLight>(true)) {
+    for (auto* l : lights_.Get(gameObject())) {
         bool on = false;
         switch (l->type) {
             case CarLightType::LowBeam:

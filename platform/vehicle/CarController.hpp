@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/vehicle/CarInputs.hpp"
+#include "platform/vehicle/CarLight.hpp"
 #include "platform/vehicle/WheelCollider.hpp"
 
 class btRaycastVehicle;
@@ -163,6 +164,7 @@ class CarController : public engine::Component {
     float indicatorTimer_ = 0;
     bool soundsCreated_ = false;
     bool engineSourcesMade_ = false;
+    engine::CachedComponentsInChildren<CarLight> lights_;
 };
 
 }  // namespace vehicle

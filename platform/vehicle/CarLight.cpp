@@ -7,7 +7,7 @@ namespace vehicle {
 void CarLight::Apply(bool on, float share) {
     lit = on;
     intensity = on ? maxIntensity * share : 0;
-    if (auto* l = GetComponent<render::Light>()) {
+    if (auto* l = light_.Get(gameObject())) {
         l->SetEnabled(on);
         l->intensity = intensity;
         l->color = color;

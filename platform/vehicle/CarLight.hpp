@@ -2,6 +2,7 @@
 // A lamp of a car. The controller sets `lit` and `intensity` each frame from its light flags;
 // a render light on the same object follows them.
 #include "platform/engine/GameObject.hpp"
+#include "platform/render/Light.hpp"
 
 namespace vehicle {
 
@@ -16,6 +17,9 @@ class CarLight : public engine::Component {
     engine::Color color = engine::Color::White();
     // On at `share` of its full intensity (brake lights are the tail lamps at a share when not braking).
     void Apply(bool on, float share = 1);
+
+  private:
+    engine::CachedComponent<render::Light> light_;
 };
 
 }  // namespace vehicle

@@ -325,3 +325,85 @@ TEST_F(EngineTest, StartThatDestroysOthersAtOnce) {
     EXPECT_EQ(CountOf("y.Update"), 1);
     EXPECT_LT(IndexOf("killer.Start"), IndexOf("y.Start"));
 }
+
+// Lookups kept across frames must see every change of what the subtree holds, and nothing else.
+TEST_F(EngineTest, KeptLookupsFollowEveryChangeOfTheSubtreesMakeUp) {
+    struct Tagged : Component {};
+    GameObject* car = CreateGameObject("car");
+    GameObject* a = CreateGameObject("a", &car->transform());
+    GameObject* b = CreateGameObject("b", &car->transform());
+    GameObject* stray = CreateGameObject("stray");
+    CachedComponentsInChildren<Tagged> inChildren;
+    CachedComponent<Tagged> onA;
+    auto names = [&] {
+        std::string s;
+        for (auto* t : inChildren.Get(car)) s += t->gameObject()->name;
+        return s;
+    };
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(onA.Get(a), nullptr);
+
+    Tagged* ta = a->AddComponent<Tagged>();
+    b->AddComponent<Tagged>();
+    stray->AddComponent<Tagged>();
+    EXPECT_EQ(names(), "ab");
+    EXPECT_EQ(onA.Get(a), ta);
+
+    const uint64_t before = car->transform().structureVersion();
+    a->transform().SetLocalPosition({1, 2, 3});
+    a->SetActive(false);  // inactive objects are still gathered
+    stray->transform().SetParent(nullptr);
+    EXPECT_EQ(car->transform().structureVersion(), before);
+    EXPECT_EQ(names(), "ab");
+
+    b->transform().SetAsFirstSibling();
+    EXPECT_EQ(names(), "ba");
+    stray->transform().SetParent(&b->transform());
+    EXPECT_EQ(names(), "bstraya");
+    stray->transform().SetParent(nullptr);
+    EXPECT_EQ(names(), "ba");
+
+    Runtime::Destroy(ta);  // leaves the lists at once, though freed at the frame's end
+    EXPECT_EQ(names(), "b");
+    EXPECT_EQ(onA.Get(a), nullptr);
+    Runtime::Frame(1.0 / 60);
+    EXPECT_EQ(onA.Get(a), nullptr);
+    ta = a->AddComponent<Tagged>();
+    EXPECT_EQ(onA.Get(a), ta);
+    Runtime::Destroy(b);
+    EXPECT_EQ(names(), "a");
+    Runtime::Frame(1.0 / 60);
+    EXPECT_EQ(names(), "a");
+    Runtime::DestroyImmediate(a);
+    EXPECT_EQ(names(), "");
+}
+
+// Steps a type lacks are learnt per exact type: a subtype that has the step still gets it, also
+// when it wakes after the base type was seen without it.
+TEST_F(EngineTest, AStepLearntMissingFromOneTypeStaysWithItsSubtypes) {
+    struct Plain : Component {
+        void Start() override { g_log.push_back("plain.Start"); }
+    };
+    struct Stepping : Plain {
+        void Update() override { g_log.push_back("stepping.Update"); }
+        void LateUpdate() override { g_log.push_back("stepping.Late"); }
+    };
+    GameObject* a = CreateGameObject("a");
+    a->AddComponent<Plain>();
+    GameObject* b = CreateGameObject("b");
+    b->SetActive(false);
+    b->AddComponent<Stepping>();
+    GameObject* c = CreateGameObject("c");
+    c->SetActive(false);
+    c->AddComponent<Plain>();
+    Runtime::RunFrames(3);
+    EXPECT_EQ(CountOf("plain.Start"), 1);
+    EXPECT_EQ(CountOf("stepping.Update"), 0);
+
+    b->SetActive(true);
+    c->SetActive(true);
+    Runtime::RunFrames(2);
+    EXPECT_EQ(CountOf("plain.Start"), 3);
+    EXPECT_EQ(CountOf("stepping.Update"), 2);
+    EXPECT_EQ(CountOf("stepping.Late"), 2);
+}

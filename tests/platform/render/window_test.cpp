@@ -216,6 +216,56 @@ TEST_F(WindowTest, NightSceneIsDarkButHeadlightsLightTheRoad) {
     EXPECT_GT(glowing, 30);
 }
 
+// Each mesh is shaded with only the lamps that can reach it: every one of them still lights it,
+// however many, and wherever a lamp stands (behind the camera too); beyond every lamp's range
+// the floor looks as it does with no lamps at all.
+TEST_F(WindowTest, EveryLampThatReachesAMeshLightsItAndNoOtherDoes) {
+    auto frame = [&](bool lamps) {
+        Runtime::Reset();
+        {
+            ConstructionScope scope;
+            RenderSettings::fog = false;
+            RenderSettings::ambientLight = {0.15f, 0.15f, 0.15f, 1};
+            auto* camGo = CreateGameObject("Main Camera");
+            camGo->transform().SetPosition({0, 3, 0});
+            camGo->transform().SetRotation(Euler(15, 0, 0));
+            camGo->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
+            Place("Floor", meshes::Box({60, 0.2f, 80}), {0, -0.1f, 30}, Color::White());
+            auto lamp = [&](Vector3 at, float range) {
+                auto* go = CreateGameObject("Lamp");
+                go->transform().SetPosition(at);
+                auto* l = go->AddComponent<Light>(LightType::Point);
+                l->range = range;
+                l->intensity = lamps ? 2.0f : 0.0f;
+            };
+            // Six over the floor (more than the smaller shaders hold), one behind the camera.
+            for (int i = 0; i < 6; ++i) lamp({-10.0f + 4.0f * i, 1, 20}, 3);
+            lamp({0, 1, -3}, 12);
+        }
+        Runtime::Frame(1.0 / 60);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Graphics::ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    const auto dark = frame(false);
+    const auto lit = frame(true);
+    EXPECT_EQ(Graphics::lastFrame().lights, 7);
+    Camera* cam = Camera::main();
+    auto at = [&](const std::vector<unsigned char>& rgb, Vector3 p) {
+        Vector3 s = cam->WorldToScreenPoint(p);
+        return At(rgb, kW, static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y)).g;
+    };
+    for (int i = 0; i < 6; ++i) {
+        Vector3 under{-10.0f + 4.0f * i, 0, 20};
+        EXPECT_GT(at(lit, under), at(dark, under) + 20) << "lamp " << i;
+        Vector3 beyond{under.x, 0, 26};
+        EXPECT_NEAR(at(lit, beyond), at(dark, beyond), 1) << "beyond lamp " << i;
+    }
+    Vector3 nearCamera{0, 0, 4};
+    EXPECT_GT(at(lit, nearCamera), at(dark, nearCamera) + 20);
+}
+
 }  // namespace
 
 namespace {

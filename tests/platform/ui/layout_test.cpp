@@ -130,3 +130,57 @@ TEST_F(LayoutTest, RotatedElementsHitOnlyInsideTheirTurnedRect) {
 }
 
 }  // namespace
+
+// The layout keeps its walk of the tree between frames: every change of the tree, and of the
+// activity and canvases on it, must still reach the rects.
+TEST_F(LayoutTest, LayoutFollowsTheTreeAsItChangesBetweenFrames) {
+    ui::RectTransform *panel, *a, *other;
+    ui::Canvas* canvas;
+    {
+        engine::ConstructionScope scope;
+        canvas = MakeCanvas();
+        panel = MakeRect("panel", canvas->gameObject(), {0, 0}, {400, 200});
+        a = MakeRect("a", panel->gameObject(), {0, 0}, {10, 10}, {1, 1}, {1, 1});
+        other = MakeRect("other", canvas->gameObject(), {0, 0}, {100, 100});
+    }
+    Step();
+    auto x = [](ui::RectTransform* rt) { return rt->transform().localPosition().x; };
+    EXPECT_FLOAT_EQ(x(a), 200);
+
+    // A child added after the first frame, its anchors then set directly.
+    auto* b = MakeRect("b", panel->gameObject(), {0, 0}, {10, 10});
+    b->anchorMin = b->anchorMax = {0, 0};
+    Step();
+    EXPECT_FLOAT_EQ(x(b), -200);
+    // Moved under another parent.
+    b->transform().SetParent(&other->transform(), false);
+    Step();
+    EXPECT_FLOAT_EQ(x(b), -50);
+
+    // An inactive object is still placed in its parent; its children wait until it is back.
+    panel->gameObject()->SetActive(false);
+    panel->sizeDelta = {600, 200};
+    panel->anchorMin = panel->anchorMax = {0, 0.5f};
+    Step();
+    EXPECT_FLOAT_EQ(x(panel), -640);
+    EXPECT_FLOAT_EQ(x(a), 200);
+    panel->gameObject()->SetActive(true);
+    Step();
+    EXPECT_FLOAT_EQ(x(a), 300);
+
+    // A disabled nested canvas stops the layout below it.
+    auto* nested = panel->gameObject()->AddComponent<ui::Canvas>();
+    nested->SetEnabled(false);
+    panel->sizeDelta = {800, 200};
+    Step();
+    EXPECT_FLOAT_EQ(x(a), 300);
+    nested->SetEnabled(true);
+    Step();
+    EXPECT_FLOAT_EQ(x(a), 400);
+
+    // Gone objects leave the walk; the rest carries on.
+    engine::Runtime::Destroy(a->gameObject());
+    other->sizeDelta = {300, 100};
+    Step();
+    EXPECT_FLOAT_EQ(x(b), -150);
+}
