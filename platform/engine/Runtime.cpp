@@ -402,6 +402,8 @@ static void RunStep(Step step) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
+        // Components live all over the heap: ask for the ones a few calls ahead early.
+        if (i + 4 < n) __builtin_prefetch(list[i + 4]);
         if (!c || !c->started_ || !c->enableDelivered_ || c->destroyPending_) continue;
         try {
             switch (step) {

@@ -76,6 +76,8 @@ struct Geometry {
 // The geometry of any object under a canvas; false when there is no canvas above it.
 // Objects without a RectTransform fill their parent's rect.
 bool ComputeGeometry(const engine::GameObject* go, Geometry& out);
+// The same for the rect alone, without working out where it lands on the screen.
+bool ComputeRect(const engine::GameObject* go, Rect& out);
 // One step down the tree.
 Geometry ChildGeometry(const Geometry& parent, const engine::GameObject* child);
 

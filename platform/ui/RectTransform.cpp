@@ -26,8 +26,8 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
     Adopt();
     anchored_ = p;
     if (auto* parent = transform().parent()) {
-        Geometry pg;
-        if (ComputeGeometry(parent->gameObject(), pg)) Refresh(pg.rect);
+        Rect pr;
+        if (ComputeRect(parent->gameObject(), pr)) Refresh(pr);
     }
 }
 
@@ -73,8 +73,8 @@ void RectTransform::Place(const Rect& parentRect, Vector2& size, Vector2& pivotP
 }
 
 Rect RectTransform::rect() const {
-    Geometry g;
-    if (ComputeGeometry(gameObject(), g)) return g.rect;
+    Rect r;
+    if (ComputeRect(gameObject(), r)) return r;
     return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
 }
 
@@ -144,6 +144,27 @@ Geometry ChildGeometry(const Geometry& parent, const GameObject* child) {
     Affine local{{ax.x, ax.y}, {ay.x, ay.y}, pos};
     g.toScreen = parent.toScreen * local;
     return g;
+}
+
+bool ComputeRect(const GameObject* go, Rect& out) {
+    Canvas* canvas = nullptr;
+    if (IsRootCanvasObject(go, canvas)) {
+        out = canvas->RootGeometry().rect;
+        return true;
+    }
+    auto* parent = go->transform().parent();
+    if (!parent) return false;
+    Rect pr;
+    if (!ComputeRect(parent->gameObject(), pr)) return false;
+    auto* rt = go->GetComponent<RectTransform>();
+    if (!rt) {
+        out = pr;
+        return true;
+    }
+    Vector2 size, pos;
+    rt->Place(pr, size, pos);
+    out = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    return true;
 }
 
 bool ComputeGeometry(const GameObject* go, Geometry& out) {
