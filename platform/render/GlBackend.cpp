@@ -276,9 +276,17 @@ class GlBackend : public Backend {
   public:
     bool Init() {
         std::string err;
-        // The plainest and the fullest mesh shaders build now, so a broken one shows at start-up.
-        if (!MeshProgramFor(0, 0, true) || !MeshProgramFor(LightData::kMax, 3, false) || !SpriteProgramFor(0))
-            return false;
+        // The fullest mesh and sprite shaders build now, so a broken one shows at start-up; they
+        // go again, as the ones a frame needs are built when first drawn.
+        for (auto [vs, fs] : {std::pair(kMeshVs, WithDefines(kMeshFs, LightData::kMax, 3, false)),
+                              std::pair(kSpriteVs, WithDefines(kSpriteFs, 0, 3, true))}) {
+            GLuint p = Link(vs, fs.c_str(), err);
+            if (!p) {
+                engine::Log::Error("Renderer: shader build failed: " + err);
+                return false;
+            }
+            glDeleteProgram(p);
+        }
         sky_ = Link(kSkyVs, kSkyFs, err);
         if (!sky_) {
             engine::Log::Error("Renderer: shader build failed: " + err);
@@ -387,8 +395,9 @@ class GlBackend : public Backend {
 
     void DrawMesh(const DrawItem& item) override {
         const Mesh& m = *item.mesh;
-        if (!Upload(m)) return;
         const Material& mat = *item.material;
+        if (AddsNothing(mat)) return;
+        if (!Upload(m)) return;
         // The lights that reach this mesh, in slot order; a light out of reach adds nothing.
         int slots[LightData::kMax];
         int n = 0;
@@ -564,20 +573,19 @@ class GlBackend : public Backend {
         w = width_;
         h = height_;
         if (w <= 0 || h <= 0) return false;
-        std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+        const size_t row = static_cast<size_t>(w) * 3;
+        rgb.resize(row * h);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        rgb.resize(static_cast<size_t>(w) * h * 3);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
         // GL rows start at the bottom; images start at the top.
-        for (int y = 0; y < h; ++y) {
-            const unsigned char* src = &rgba[static_cast<size_t>(h - 1 - y) * w * 4];
-            unsigned char* dst = &rgb[static_cast<size_t>(y) * w * 3];
-            for (int x = 0; x < w; ++x) {
-                dst[x * 3 + 0] = src[x * 4 + 0];
-                dst[x * 3 + 1] = src[x * 4 + 1];
-                dst[x * 3 + 2] = src[x * 4 + 2];
-            }
+        std::vector<unsigned char> swap(row);
+        for (int y = 0; y < h / 2; ++y) {
+            unsigned char* top = rgb.data() + row * y;
+            unsigned char* bottom = rgb.data() + row * (h - 1 - y);
+            std::copy_n(top, row, swap.data());
+            std::copy_n(bottom, row, top);
+            std::copy_n(swap.data(), row, bottom);
         }
         return glGetError() == GL_NO_ERROR;
     }
@@ -604,6 +612,19 @@ class GlBackend : public Backend {
     struct SpriteProgram : ViewProgram {
         bool failed = false;
     };
+
+    // A see-through draw that leaves every pixel as it was: an unlit glow adding black (a lamp's
+    // halo while the lamp is off), or a blend at zero opacity. Such draws are many and cost as
+    // much as visible ones.
+    static bool AddsNothing(const Material& mat) {
+        if (!mat.transparent()) return false;
+        const Color c = mat.color();
+        if (mat.blend != BlendMode::Additive) return c.a == 0;
+        const Color e = mat.emissionColor();
+        const float es = mat.emissionStrength();
+        return mat.unlit && c.r == 0 && c.g == 0 && c.b == 0 && e.r * es == 0 && e.g * es == 0 &&
+               e.b * es == 0;
+    }
 
     static int MeshKey(int lights, int fog, bool unlit) { return ((unlit ? 0 : 1 + lights) * 4) + fog; }
 

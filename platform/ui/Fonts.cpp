@@ -4,10 +4,7 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "platform/engine/Log.hpp"
 
@@ -22,20 +19,9 @@ struct FontState {
     std::array<ImFont*, kSizes.size()> bold{};
 } g_fonts;
 
-// One copy of each face's file for all its sizes. An atlas keeps pointing at them to rebuild,
-// so they stay for the whole run.
-std::vector<char> g_regularFile, g_boldFile;
-
 // Every text the game shows is plain ASCII: the atlas holds only those glyphs (half the
 // bytes of ImGui's default Latin-1 set).
 const ImWchar kGlyphs[] = {0x0020, 0x007E, 0};
-
-bool ReadOnce(const std::string& path, std::vector<char>& out) {
-    if (!out.empty()) return true;
-    std::ifstream in(path, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
 
 std::string FontPath(const char* file) {
     return std::string(TR_ASSETS_DIR) + "/fonts/" + file;
@@ -55,19 +41,14 @@ bool Fonts::Build() {
     if (!g_fonts.wanted || !ImGui::GetCurrentContext()) return false;
     ImGuiIO& io = ImGui::GetIO();
     std::string reg = FontPath("DejaVuSans.ttf"), bold = FontPath("DejaVuSans-Bold.ttf");
-    bool ok = ReadOnce(reg, g_regularFile) && ReadOnce(bold, g_boldFile);
+    bool ok = std::filesystem::exists(reg) && std::filesystem::exists(bold);
     if (ok) {
         ImFontConfig cfg;
         cfg.OversampleH = 2;
         cfg.OversampleV = 1;
-        cfg.FontDataOwnedByAtlas = false;
-        auto add = [&](std::vector<char>& file, float size) {
-            return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size, &cfg,
-                                                  kGlyphs);
-        };
         for (size_t i = 0; i < kSizes.size(); ++i) {
-            g_fonts.regular[i] = add(g_regularFile, kSizes[i]);
-            g_fonts.bold[i] = add(g_boldFile, kSizes[i]);
+            g_fonts.regular[i] = io.Fonts->AddFontFromFileTTF(reg.c_str(), kSizes[i], &cfg, kGlyphs);
+            g_fonts.bold[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kSizes[i], &cfg, kGlyphs);
             ok = ok && g_fonts.regular[i] && g_fonts.bold[i];
         }
     }
@@ -83,6 +64,8 @@ bool Fonts::Build() {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);  // builds the atlas, one byte a pixel
+    // Each size held its own copy of the face's file (about 0.7 MB); the glyphs are built now.
+    io.Fonts->ClearInputData();
     g_fonts.loaded = true;
     return true;
 }

@@ -266,6 +266,40 @@ TEST_F(WindowTest, EveryLampThatReachesAMeshLightsItAndNoOtherDoes) {
     EXPECT_GT(at(lit, nearCamera), at(dark, nearCamera) + 20);
 }
 
+// A glow in front of a wall: black adds nothing, yet it still counts as drawn; a glow whose
+// colour or emission is lit shows.
+TEST_F(WindowTest, AGlowShowsOnlyWhenItAddsLight) {
+    auto frame = [&](bool glow, Color base, Color emission) {
+        Runtime::Reset();
+        {
+            ConstructionScope scope;
+            auto* camGo = CreateGameObject("Main Camera");
+            camGo->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
+            Place("Wall", meshes::Box({20, 20, 0.2f}), {0, 0, 10}, {0.3f, 0.3f, 0.3f, 1});
+            if (glow) {
+                auto* r = Place("Glow", meshes::Box({2, 2, 0.2f}), {0, 0, 5}, base);
+                auto m = r->sharedMaterials()[0];
+                m->unlit = true;
+                m->blend = BlendMode::Additive;
+                m->SetEmission(emission);
+            }
+        }
+        Runtime::Frame(1.0 / 60);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Graphics::ReadPixels(rgb, w, h));
+        return At(rgb, kW, kW / 2, kH / 2);
+    };
+    const Pixel wall = frame(false, {}, {});
+    const Pixel black = frame(true, Color::Black(), Color::Black());
+    EXPECT_EQ(Graphics::lastFrame().visible.size(), 2u);
+    EXPECT_EQ(black.r, wall.r);
+    EXPECT_EQ(black.g, wall.g);
+    EXPECT_EQ(black.b, wall.b);
+    EXPECT_GT(frame(true, {0, 0.5f, 0, 1}, Color::Black()).g, wall.g + 60);
+    EXPECT_GT(frame(true, Color::Black(), {0.5f, 0, 0, 1}).r, wall.r + 60);
+}
+
 }  // namespace
 
 namespace {
