@@ -96,15 +96,35 @@ BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// Bullet's world as it comes, or refreshing only the moving bodies' boxes each step (what the game
-// does: it updates scenery, triggers and kinematic bodies itself when it moves them).
+// Bullet's world as it comes, or tuned like the game's: refreshing only the moving bodies' boxes
+// each step from a list of them (the game updates scenery, triggers and kinematic bodies itself
+// when it moves them). Nothing comes or goes once the benchmark steps, so the list is made once.
 struct BareDynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     bool movingOnly = false;
+    std::vector<btCollisionObject*> moving;
+    int listedFrom = -1;  // the object count the list was made from
     void updateAabbs() override {
         if (!movingOnly) return btDiscreteDynamicsWorld::updateAabbs();
-        for (int i = 0; i < m_collisionObjects.size(); ++i)
-            if (!m_collisionObjects[i]->isStaticOrKinematicObject()) updateSingleAabb(m_collisionObjects[i]);
+        if (listedFrom != m_collisionObjects.size()) {
+            listedFrom = m_collisionObjects.size();
+            moving.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                if (!m_collisionObjects[i]->isStaticOrKinematicObject())
+                    moving.push_back(m_collisionObjects[i]);
+        }
+        for (btCollisionObject* o : moving) updateSingleAabb(o);
+    }
+    // Nor does it work out predictive contacts for bodies without a swept-motion threshold.
+    void createPredictiveContacts(btScalar dt) override {
+        if (!movingOnly) return btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+            else
+                m_nonStaticRigidBodies[i]->setHitFraction(1);
+        }
     }
 };
 

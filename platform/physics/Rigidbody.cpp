@@ -22,6 +22,7 @@ void Rigidbody::OnDestroy() {
 }
 
 void Rigidbody::Release() {
+    World::Get().ForgetStaleBox(this);
     if (body_ && World::Get().alive()) World::Get().bt()->removeRigidBody(body_.get());
     if (body_) {
         pendingVelocity_ = FromBt(body_->getLinearVelocity());
@@ -146,7 +147,8 @@ void Rigidbody::ApplyMassProps() {
     body_->updateInertiaTensor();
     int bflags = body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     body_->setFlags(useGravity_ ? bflags : bflags | BT_DISABLE_WORLD_GRAVITY);
-    w.bt()->addRigidBody(body_.get(), -1, -1);
+    w.bt()->addRigidBody(body_.get(), -1, -1);  // sets the box from the pose
+    w.ForgetStaleBox(this);
     body_->setGravity(useGravity_ ? w.gravity : btVector3(0, 0, 0));
     body_->activate(true);
 }
@@ -161,7 +163,7 @@ void Rigidbody::PlaceFromObject() {
     body_->setWorldTransform(bt);
     body_->setInterpolationWorldTransform(bt);
     body_->setCenterOfMassTransform(bt);
-    if (body_->isInWorld()) World::Get().bt()->updateSingleAabb(body_.get());
+    if (body_->isInWorld()) World::Get().MovedBody(this);
     body_->activate(true);
 }
 

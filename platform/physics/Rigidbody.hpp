@@ -122,6 +122,7 @@ class Rigidbody : public engine::Component {
 
     bool registered_ = false;
     bool shapeDirty_ = true;
+    bool boxStale_ = false;             // moved by game code since its broadphase box was last set
     std::vector<Collider*> colliders_;  // solid colliders in the compound, child index order
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;

@@ -43,13 +43,53 @@ struct PairKeyHash {
 
 // Static and kinematic things (scenery, triggers, kinematic bodies) only move when the game moves
 // them, and every such move updates their box at once: the step refreshes only the moving bodies'
-// boxes, and the scenery settles in the broadphase's tree of things at rest.
+// boxes, and the scenery settles in the broadphase's tree of things at rest. The moving bodies
+// are kept apart, in the world's order, so a step does not look at every piece of scenery.
 struct StepWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::vector<btCollisionObject*> moving;
+    bool movingStale = true;  // something came or went: the world's order may have changed
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* b) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::addRigidBody(b);
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        movingStale = true;
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
     void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
+        World::Get().BoxesSetByStep();
+        if (movingStale) {
+            movingStale = false;
+            moving.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                if (!m_collisionObjects[i]->isStaticOrKinematicObject())
+                    moving.push_back(m_collisionObjects[i]);
+        }
+        for (btCollisionObject* o : moving)
             if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
+    }
+    // Predictive contacts come only from bodies with a swept-motion threshold (none of ours: the
+    // world sweeps fast bodies itself); for the others Bullet would work out a pose and drop it.
+    void createPredictiveContacts(btScalar dt) override {
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+            else
+                m_nonStaticRigidBodies[i]->setHitFraction(1);
         }
     }
 };
@@ -135,14 +175,46 @@ bool World::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) 
     return LayersCollide(ga->layer, gb->layer);
 }
 
-const std::vector<Collider*>& World::Standalone() {
+const std::vector<World::Watched>& World::Standalone() {
     if (standaloneDirty_) {
         standaloneDirty_ = false;
         standalone_.clear();
+        riding_.clear();
         for (auto* c : colliders_)
-            if (c->object_) standalone_.push_back(c);
+            if (c->object_) {
+                standalone_.push_back({c, &c->transform()});
+                if (c->owner_) riding_.push_back(standalone_.back());
+            }
     }
     return standalone_;
+}
+
+void World::MovedBody(Rigidbody* rb) {
+    if (rb->kinematic_) {
+        bt_->world.updateSingleAabb(rb->body_.get());
+        return;
+    }
+    if (!rb->boxStale_) staleBoxes_.push_back(rb);
+    rb->boxStale_ = true;
+}
+
+void World::ForgetStaleBox(Rigidbody* rb) {
+    if (!rb->boxStale_) return;
+    rb->boxStale_ = false;
+    engine::EraseFromBack(staleBoxes_, rb);
+}
+
+void World::BoxesSetByStep() {
+    for (auto* rb : staleBoxes_) rb->boxStale_ = false;
+    staleBoxes_.clear();
+}
+
+void World::FreshenBoxes() {
+    for (auto* rb : staleBoxes_) {
+        rb->boxStale_ = false;
+        if (rb->body_ && rb->body_->isInWorld()) bt_->world.updateSingleAabb(rb->body_.get());
+    }
+    staleBoxes_.clear();
 }
 
 void World::SceneUnloaded() {
@@ -182,6 +254,7 @@ void World::Unregister(Rigidbody* rb) {
         if (c->owner_ == rb) {
             c->owner_ = nullptr, c->childIndex_ = -2;  // re-resolve below
             unresolved_.push_back(c);
+            standaloneDirty_ = true;
         }
     dirty_ = true;
     SyncStructure();
@@ -278,6 +351,7 @@ void World::ResolveCollider(Collider* c) {
     if (c->owner_) c->owner_->shapeDirty_ = true;
     DetachStandalone(c);
     c->owner_ = owner;
+    standaloneDirty_ = true;
     c->childIndex_ = -1;
     if (standalone)
         AttachStandalone(c);
@@ -328,8 +402,8 @@ void World::SyncTransforms(bool fromStep, float dt) {
             rb->PlaceFromObject();
         }
     }
-    for (auto* c : Standalone()) {
-        engine::Transform& tr = c->transform();
+    for (auto [c, where] : Standalone()) {
+        engine::Transform& tr = *where;
         if (tr.changes() == c->lastChanges_) continue;
         Vector3 p = tr.position();
         Quaternion q = tr.rotation();
@@ -383,17 +457,16 @@ void World::FixedStep(float dt) {
         rb->WriteBackToObject();
     }
     // Triggers riding on bodies follow them at once.
-    for (auto* c : Standalone())
-        if (c->owner_) {
-            engine::Transform& tr = c->transform();
-            c->lastPos_ = tr.position();
-            c->lastRot_ = tr.rotation();
-            c->lastChanges_ = tr.changes();
-            btTransform t(ToBt(c->lastRot_),
-                          ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
-            c->object_->setWorldTransform(t);
-            bt_->world.updateSingleAabb(c->object_.get());
-        }
+    Standalone();
+    for (auto [c, where] : riding_) {
+        engine::Transform& tr = *where;
+        c->lastPos_ = tr.position();
+        c->lastRot_ = tr.rotation();
+        c->lastChanges_ = tr.changes();
+        btTransform t(ToBt(c->lastRot_), ToBt(c->lastPos_ + c->lastRot_ * (c->center_ * tr.lossyScale())));
+        c->object_->setWorldTransform(t);
+        bt_->world.updateSingleAabb(c->object_.get());
+    }
     listeners = listeners_;
     for (auto* l : listeners) l->AfterStep(dt);
     Report();
@@ -693,6 +766,7 @@ bool World::Raycast(const btVector3& from, const btVector3& to, engine::LayerMas
                     const btCollisionObject* exclude, RaycastHit* hit, RawHit* raw) {
     if (!bt_) return false;
     SyncStructure();
+    FreshenBoxes();
     ClosestCb cb;
     cb.f = {mask, ignoreTriggers, exclude};
     bt_->world.rayTest(from, to, cb);
@@ -706,6 +780,7 @@ void World::RaycastAll(const btVector3& from, const btVector3& to, engine::Layer
                        bool ignoreTriggers, std::vector<RaycastHit>& out) {
     if (!bt_) return;
     SyncStructure();
+    FreshenBoxes();
     AllCb cb;
     cb.f = {mask, ignoreTriggers, nullptr};
     cb.from = from, cb.to = to, cb.out = &out;

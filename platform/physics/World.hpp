@@ -69,6 +69,13 @@ class World : public engine::System {
     void SyncStructure();
     // Takes over poses that game code gave the objects since the last step.
     void SyncTransforms(bool fromStep, float dt);
+    // A body placed by game code: a kinematic one's broadphase box follows at once; a moving
+    // one's waits for the next query or step, which sets it anyway (a car steered every step
+    // would otherwise have its box worked out twice a step).
+    void MovedBody(Rigidbody* rb);
+    void ForgetStaleBox(Rigidbody* rb);
+    void FreshenBoxes();
+    void BoxesSetByStep();
 
     struct RawHit {
         btScalar fraction = 1;
@@ -100,8 +107,13 @@ class World : public engine::System {
     void ResolveCollider(Collider* c);
     void AttachStandalone(Collider* c);
     void DetachStandalone(Collider* c);
-    // The colliders with Bullet objects of their own (scenery and triggers), in registration order.
-    const std::vector<Collider*>& Standalone();
+    // The colliders with Bullet objects of their own (scenery and triggers), in registration
+    // order, each with its transform at hand: every step looks at all of them.
+    struct Watched {
+        Collider* c;
+        engine::Transform* tr;
+    };
+    const std::vector<Watched>& Standalone();
 
     struct Bt;
     std::unique_ptr<Bt> bt_;
@@ -110,7 +122,9 @@ class World : public engine::System {
     std::vector<Collider*> leaving_;     // unregistered while held; compared, never read
     std::vector<Collider*> unresolved_;  // waiting to find their body at the next SyncStructure
     std::vector<StepListener*> listeners_;
-    std::vector<Collider*> standalone_;
+    std::vector<Watched> standalone_;
+    std::vector<Watched> riding_;  // those of standalone_ that ride on a body (triggers)
+    std::vector<Rigidbody*> staleBoxes_;
     bool standaloneDirty_ = true;
     bool dirty_ = false;
     bool held_ = false;  // a scene is unloading: structure changes wait

@@ -234,6 +234,17 @@ TEST_F(PhysicsTest, TeleportAndKinematicBodiesFollowTheirObjects) {
     Runtime::Frame(kFrame);
     EXPECT_NEAR(a->transform().position().x, 100, 1e-4);
     EXPECT_NEAR(ra->velocity().z, 5, 1e-4);  // the teleport keeps the speed
+    // Between steps a ray finds a body where it was just put, not where it stood.
+    ra->SetPosition({-40, 0, 0});
+    ra->SetRotation(AngleAxis(90, {0, 1, 0}));
+    RaycastHit moved;
+    EXPECT_TRUE(Physics::Raycast({-40, 5, 0}, {0, -1, 0}, 10, Layers::kAll, &moved));
+    EXPECT_EQ(moved.gameObject(), a);
+    EXPECT_FALSE(Physics::Raycast({100, 5, 0.1f}, {0, -1, 0}, 10, Layers::kAll, &moved));
+    a->transform().SetPosition({-60, 0, 0});
+    EXPECT_TRUE(Physics::Raycast({-60, 5, 0}, {0, -1, 0}, 10, Layers::kAll, &moved));
+    Runtime::Frame(kFrame);
+    EXPECT_NEAR(a->transform().position().x, -60, 1e-4);
 
     GameObject* k = Box("k", {0, 0, 10}, {1, 1, 1});
     Rigidbody* rk = Body(k, 1);
