@@ -9,15 +9,8 @@
 namespace engine {
 using namespace internal;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 const std::string& Component::name() const {
     return gameObject_->name;
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enableDelivered_ && !destroyPending_;
 }
 
 void Component::SetEnabled(bool e) {

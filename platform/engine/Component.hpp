@@ -28,12 +28,13 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform& transform() const;
+    // Inline (GameObject.hpp): every step reaches for it.
+    inline Transform& transform() const;
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enableDelivered_ && !destroyPending_; }
     bool started() const { return started_; }
 
     // Lower runs first in the start and step phases; same order keeps creation order.

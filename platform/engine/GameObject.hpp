@@ -215,6 +215,10 @@ class CachedComponentsInChildren {
     std::vector<T*> found_;
 };
 
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
