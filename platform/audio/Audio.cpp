@@ -67,10 +67,11 @@ struct Voice {
 
 class Mixer {
   public:
-    // Main thread: the frame's voices.
-    void Publish(std::vector<VoiceState> voices) {
+    // Main thread: the frame's voices. Hands back the previous list in `voices`, to be cleared
+    // and filled again next frame without a new allocation.
+    void Publish(std::vector<VoiceState>& voices) {
         std::lock_guard lock(stateMutex_);
-        pending_ = std::move(voices);
+        pending_.swap(voices);
         ++pendingSerial_;
     }
     // Main thread: the positions the mixer reached.
@@ -195,6 +196,7 @@ struct State {
     SDL_AudioDeviceID deviceId = 0;
     int voiceCount = 0;
     Mixer mixer;
+    std::vector<VoiceState> voices;  // the frame's voices being gathered (main thread)
 };
 State& S() {
     static auto* s = new State();
@@ -240,7 +242,8 @@ void Step() {
     }
     const double dt = engine::Time::unscaledDeltaTime();
     auto reports = st.device ? st.mixer.Reports() : std::unordered_map<uint64_t, Report>{};
-    std::vector<VoiceState> voices;
+    std::vector<VoiceState>& voices = st.voices;
+    voices.clear();
 
     // Returns whether the voice is still playing after this frame's advance.
     auto advance = [&](uint64_t id, uint32_t gen, const AudioClip& clip, double& time, bool loop, bool held,
@@ -318,7 +321,8 @@ void Step() {
     if (st.device)
         for (auto& v : voices)
             if (v.clip) v.clip->Render();
-    st.mixer.Publish(std::move(voices));
+    st.mixer.Publish(voices);
+    voices.clear();  // last frame's list: its clips are let go here, outside the mixer's lock
 }
 
 class AudioSystem : public engine::System {

@@ -1,7 +1,5 @@
 #include "platform/render/Graphics.hpp"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/PngFile.hpp"
 #include "platform/render/Quality.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/render/Renderer.hpp"
@@ -429,11 +428,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
         engine::Log::Warning("Screenshot: no drawn frame to save (headless or nothing rendered yet)");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
-        engine::Log::Error("Screenshot: cannot write " + path);
-        return false;
-    }
-    return true;
+    return WritePngFile(path, w, h, rgb.data());
 }
 
 }  // namespace render

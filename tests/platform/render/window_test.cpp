@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,12 +122,18 @@ TEST_F(WindowTest, DrawsSkyRoadAndCarWherePlusXIsOnTheRight) {
     EXPECT_GT(marker.g, 90);
     EXPECT_GT(marker.g, 2 * marker.r);
 
+    // The screenshot holds the very pixels of the frame.
     auto path = std::filesystem::temp_directory_path() / "render-window-test.png";
     ASSERT_TRUE(Graphics::SaveScreenshot(path.string()));
-    std::ifstream f(path, std::ios::binary);
-    char sig[4] = {};
-    f.read(sig, 4);
-    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    int pw = 0, ph = 0, channels = 0;
+    unsigned char* png = stbi_load(path.string().c_str(), &pw, &ph, &channels, 3);
+    ASSERT_NE(png, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(pw, w);
+    EXPECT_EQ(ph, h);
+    EXPECT_EQ(channels, 3);
+    EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), png));
+    stbi_image_free(png);
+    EXPECT_FALSE(Graphics::SaveScreenshot("/nonexistent-folder/shot.png"));
 }
 
 // A night race: dark sky, a car's headlight cone lights the road ahead, emissive lamps glow.
