@@ -115,6 +115,15 @@ struct BareDynamicsWorld : btDiscreteDynamicsWorld {
         }
         for (btCollisionObject* o : moving) updateSingleAabb(o);
     }
+    // Nor does it sweep the moving bodies' boxes ahead, so it needs no pose ahead before the step.
+    void predictUnconstraintMotion(btScalar dt) override {
+        if (!movingOnly) return btDiscreteDynamicsWorld::predictUnconstraintMotion(dt);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isStaticOrKinematicObject())
+                b->applyDamping(dt), b->setInterpolationWorldTransform(b->getWorldTransform());
+        }
+    }
     // Nor does it work out predictive contacts for bodies without a swept-motion threshold.
     void createPredictiveContacts(btScalar dt) override {
         if (!movingOnly) return btDiscreteDynamicsWorld::createPredictiveContacts(dt);
@@ -148,7 +157,7 @@ struct BareWorld {
             broadphase.setVelocityPrediction(bp->getVelocityPrediction());
         }
         world.setGravity(game.getGravity());
-        world.getDispatchInfo().m_useContinuous = true;
+        world.getDispatchInfo().m_useContinuous = !tuned || game.getDispatchInfo().m_useContinuous;
         physics::World& w = physics::World::Get();
         btRigidBody* chassis = nullptr;
         auto& arr = game.getCollisionObjectArray();

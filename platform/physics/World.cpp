@@ -81,6 +81,14 @@ struct StepWorld : btDiscreteDynamicsWorld {
         for (btCollisionObject* o : moving)
             if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
     }
+    // Without swept boxes the pose a moving body would reach is not needed before the step moves it.
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isStaticOrKinematicObject())
+                b->applyDamping(dt), b->setInterpolationWorldTransform(b->getWorldTransform());
+        }
+    }
     // Predictive contacts come only from bodies with a swept-motion threshold (none of ours: the
     // world sweeps fast bodies itself); for the others Bullet would work out a pose and drop it.
     void createPredictiveContacts(btScalar dt) override {
@@ -104,7 +112,9 @@ struct World::Bt {
     Bt() {
         dispatcher.setNearCallback(NearCallback);
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        world.getDispatchInfo().m_useContinuous = true;
+        // Boxes cover where a body is, not where the step may take it: the velocity prediction
+        // below keeps pairs found in time, and a fast body is swept by the world itself.
+        world.getDispatchInfo().m_useContinuous = false;
         // A moving thing's box reaches half its size ahead in the way it goes, so a car at traffic
         // speed is put back in the broadphase's tree every few steps instead of every step.
         broadphase.setVelocityPrediction(0.5);
