@@ -56,9 +56,6 @@ uniform vec3 uLightColor[LIGHTS];
 uniform vec4 uLightDir[LIGHTS];    // w: cosine of the cone's edge (a point light's takes in all)
 uniform float uLightSoft[LIGHTS];  // 1 / (inner cosine - edge cosine)
 #endif
-uniform vec3 uCameraPos;
-uniform vec4 uFog;
-uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
     // Vertex alpha says how much of the material's colour a surface takes (paint vs glass).
@@ -98,15 +95,7 @@ void main() {
     // Unpainted lamps glow in their own hue (red tail lights), painted surfaces in the emission's.
     vec3 tint = vColor.a < 0.5 ? vColor.rgb / max(max(vColor.r, max(vColor.g, vColor.b)), 1e-3) : vec3(1.0);
     col += uEmission * tint * vGlow;
-    float f = 1.0;
-#if FOG == 1
-    f = clamp((uFog.z - length(uCameraPos - vWorld)) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-#elif FOG == 2
-    f = exp(-uFog.w * length(uCameraPos - vWorld));
-#elif FOG == 3
-    float t = uFog.w * length(uCameraPos - vWorld);
-    f = exp(-t * t);
-#endif
+    float f = FogFactor(vWorld);
     oColor = vec4(mix(uFogColor, col, f), uColor.a);
 }
 )";
@@ -131,23 +120,12 @@ const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uCameraPos;
-uniform vec4 uFog;
-uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
     float r = length(vUv);
     float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
     if (a <= 0.002) discard;
-    float f = 1.0;
-#if FOG == 1
-    f = clamp((uFog.z - length(uCameraPos - vWorld)) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-#elif FOG == 2
-    f = exp(-uFog.w * length(uCameraPos - vWorld));
-#elif FOG == 3
-    float t = uFog.w * length(uCameraPos - vWorld);
-    f = exp(-t * t);
-#endif
+    float f = FogFactor(vWorld);
     oColor = vec4(mix(uFogColor, vColor.rgb, f), a);
 }
 )";
@@ -241,9 +219,29 @@ int FogCode() {
     return 0;
 }
 
+// How much of a pixel's own colour shows through the fog (1 near, 0 lost in it); the mesh and
+// sprite shaders share it.
+const char* kFogGlsl = R"(
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+float FogFactor(vec3 world) {
+    float f = 1.0;
+#if FOG == 1
+    f = clamp((uFog.z - length(uCameraPos - world)) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+#elif FOG == 2
+    f = exp(-uFog.w * length(uCameraPos - world));
+#elif FOG == 3
+    float t = uFog.w * length(uCameraPos - world);
+    f = exp(-t * t);
+#endif
+    return f;
+}
+)";
+
 std::string WithDefines(const char* body, int lights, int fog, bool unlit) {
     return "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n#define FOG " +
-           std::to_string(fog) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n" + body;
+           std::to_string(fog) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n" + kFogGlsl + body;
 }
 
 struct GpuVertex {
