@@ -13,6 +13,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/MovingOnlyWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/World.hpp"
 #include "platform/vehicle/CarController.hpp"
@@ -96,44 +97,22 @@ BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// Bullet's world as it comes, or tuned like the game's: refreshing only the moving bodies' boxes
-// each step from a list of them (the game updates scenery, triggers and kinematic bodies itself
-// when it moves them). Nothing comes or goes once the benchmark steps, so the list is made once.
-struct BareDynamicsWorld : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+// Bullet's world as it comes, or stepped the way the game's world steps it (the game updates
+// scenery, triggers and kinematic bodies itself when it moves them).
+struct BareDynamicsWorld : physics::MovingOnlyWorld {
+    using physics::MovingOnlyWorld::MovingOnlyWorld;
     bool movingOnly = false;
-    std::vector<btCollisionObject*> moving;
-    int listedFrom = -1;  // the object count the list was made from
     void updateAabbs() override {
         if (!movingOnly) return btDiscreteDynamicsWorld::updateAabbs();
-        if (listedFrom != m_collisionObjects.size()) {
-            listedFrom = m_collisionObjects.size();
-            moving.clear();
-            for (int i = 0; i < m_collisionObjects.size(); ++i)
-                if (!m_collisionObjects[i]->isStaticOrKinematicObject())
-                    moving.push_back(m_collisionObjects[i]);
-        }
-        for (btCollisionObject* o : moving) updateSingleAabb(o);
+        RefreshMovingBoxes();
     }
-    // Nor does it sweep the moving bodies' boxes ahead, so it needs no pose ahead before the step.
     void predictUnconstraintMotion(btScalar dt) override {
         if (!movingOnly) return btDiscreteDynamicsWorld::predictUnconstraintMotion(dt);
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (!b->isStaticOrKinematicObject())
-                b->applyDamping(dt), b->setInterpolationWorldTransform(b->getWorldTransform());
-        }
+        DampMovingBodies(dt);
     }
-    // Nor does it work out predictive contacts for bodies without a swept-motion threshold.
     void createPredictiveContacts(btScalar dt) override {
         if (!movingOnly) return btDiscreteDynamicsWorld::createPredictiveContacts(dt);
-        releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
-                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
-            else
-                m_nonStaticRigidBodies[i]->setHitFraction(1);
-        }
+        PredictiveContactsOfSweptBodies(dt);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Registry.hpp"
+#include "platform/physics/MovingOnlyWorld.hpp"
 
 namespace physics {
 
@@ -41,65 +42,14 @@ struct PairKeyHash {
 
 }  // namespace
 
-// Static and kinematic things (scenery, triggers, kinematic bodies) only move when the game moves
-// them, and every such move updates their box at once: the step refreshes only the moving bodies'
-// boxes, and the scenery settles in the broadphase's tree of things at rest. The moving bodies
-// are kept apart, in the world's order, so a step does not look at every piece of scenery.
-struct StepWorld : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    std::vector<btCollisionObject*> moving;
-    bool movingStale = true;  // something came or went: the world's order may have changed
-    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
-        movingStale = true;
-        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
-    }
-    void removeCollisionObject(btCollisionObject* o) override {
-        movingStale = true;
-        btDiscreteDynamicsWorld::removeCollisionObject(o);
-    }
-    void addRigidBody(btRigidBody* b) override {
-        movingStale = true;
-        btDiscreteDynamicsWorld::addRigidBody(b);
-    }
-    void addRigidBody(btRigidBody* b, int group, int mask) override {
-        movingStale = true;
-        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
-    }
-    void removeRigidBody(btRigidBody* b) override {
-        movingStale = true;
-        btDiscreteDynamicsWorld::removeRigidBody(b);
-    }
+struct StepWorld : MovingOnlyWorld {
+    using MovingOnlyWorld::MovingOnlyWorld;
     void updateAabbs() override {
         World::Get().BoxesSetByStep();
-        if (movingStale) {
-            movingStale = false;
-            moving.clear();
-            for (int i = 0; i < m_collisionObjects.size(); ++i)
-                if (!m_collisionObjects[i]->isStaticOrKinematicObject())
-                    moving.push_back(m_collisionObjects[i]);
-        }
-        for (btCollisionObject* o : moving)
-            if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        RefreshMovingBoxes();
     }
-    // Without swept boxes the pose a moving body would reach is not needed before the step moves it.
-    void predictUnconstraintMotion(btScalar dt) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (!b->isStaticOrKinematicObject())
-                b->applyDamping(dt), b->setInterpolationWorldTransform(b->getWorldTransform());
-        }
-    }
-    // Predictive contacts come only from bodies with a swept-motion threshold (none of ours: the
-    // world sweeps fast bodies itself); for the others Bullet would work out a pose and drop it.
-    void createPredictiveContacts(btScalar dt) override {
-        releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
-                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
-            else
-                m_nonStaticRigidBodies[i]->setHitFraction(1);
-        }
-    }
+    void predictUnconstraintMotion(btScalar dt) override { DampMovingBodies(dt); }
+    void createPredictiveContacts(btScalar dt) override { PredictiveContactsOfSweptBodies(dt); }
 };
 
 struct World::Bt {
