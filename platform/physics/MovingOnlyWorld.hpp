@@ -35,13 +35,14 @@ struct MovingOnlyWorld : btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::removeRigidBody(b);
     }
 
-protected:
+  protected:
     void RefreshMovingBoxes() {
         if (movingStale_) {
             movingStale_ = false;
             moving_.clear();
             for (int i = 0; i < m_collisionObjects.size(); ++i)
-                if (!m_collisionObjects[i]->isStaticOrKinematicObject()) moving_.push_back(m_collisionObjects[i]);
+                if (!m_collisionObjects[i]->isStaticOrKinematicObject())
+                    moving_.push_back(m_collisionObjects[i]);
         }
         for (btCollisionObject* o : moving_)
             if (!o->isStaticOrKinematicObject()) updateSingleAabb(o);
@@ -66,7 +67,7 @@ protected:
         }
     }
 
-private:
+  private:
     std::vector<btCollisionObject*> moving_;
     bool movingStale_ = true;  // something came or went: the world's order may have changed
 };
