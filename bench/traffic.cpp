@@ -87,13 +87,20 @@ void RunFrames(benchmark::State& state, int cars) {
     engine::Runtime::Reset();
 }
 
-// Mean microseconds of a race frame with `cars` in the pool (median of rounds).
-double FrameMicros(int cars) {
+struct FrameCost {
+    double micros = 0;  // mean race frame, median of rounds
+    size_t pool = 0;    // cars the pool really held
+};
+
+// The cost of a race frame with a table asking for `cars` in the pool.
+FrameCost FrameMicros(int cars) {
+    FrameCost cost;
     std::vector<double> rounds;
     for (int round = 0; round < 3; ++round) {
         auto table = std::make_shared<KL_TrafficInfo>(*Endless());
         table->maxCarsInScene = cars;
         Race r = Build(table, 220, false);
+        cost.pool = r.world.traffic->_trafficCars.size();
         for (int i = 0; i < 300; ++i) engine::Runtime::Frame(kFrame);
         constexpr int kFrames = 600;
         const auto t0 = std::chrono::steady_clock::now();
@@ -104,15 +111,18 @@ double FrameMicros(int cars) {
         engine::Runtime::Reset();
     }
     std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
+    cost.micros = rounds[rounds.size() / 2];
+    return cost;
 }
 
+// The figures name the pool sizes really run, so that a capped pool cannot pass for a full one.
 void TrafficScaling() {
-    const double c18 = FrameMicros(18), c60 = FrameMicros(60), c200 = FrameMicros(200);
+    const FrameCost c18 = FrameMicros(18), c60 = FrameMicros(60), c200 = FrameMicros(200);
     std::printf(
         "race frame with 18, 60, 200 traffic cars: %.1f, %.1f, %.1f us; 200 cars cost %.1fx 18 cars "
-        "(linear: %.1fx or less)\n",
-        c18, c60, c200, c200 / c18, 200.0 / 18.0);
+        "(linear: %.1fx or less; pools run: %zu, %zu, %zu cars)\n",
+        c18.micros, c60.micros, c200.micros, c200.micros / c18.micros, 200.0 / 18.0, c18.pool, c60.pool,
+        c200.pool);
 }
 
 long RssKb() {

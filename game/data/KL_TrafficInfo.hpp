@@ -23,7 +23,7 @@ class KL_TrafficInfo {
 
     // The pool never holds more cars than this (each is a full physics body): a table asking for
     // more is refused when it loads.
-    static constexpr int kMaxCarsInScene = 100;
+    static constexpr int kMaxCarsInScene = 256;
     void CheckRead(const std::string& path) const;
 
     // The pool's name list before shuffling: each name k + 1 times, k = maxCarsInScene / names.

@@ -6,13 +6,14 @@
 #include "platform/engine/Resources.hpp"
 
 TEST(TrafficLimits, TablesPastThePoolsMaximumAreRefused) {
+    const std::string max = std::to_string(KL_TrafficInfo::kMaxCarsInScene);
     struct Case {
         const char* text;
         bool ok;
-        const char* expect;
+        std::string expect;
     } cases[] = {
         {R"({"trafficCars": ["Sedan"], "maxCarsInScene": 100000})", false,
-         "field 'maxCarsInScene': must be from 0 to 100, found 100000"},
+         "field 'maxCarsInScene': must be from 0 to " + max + ", found 100000"},
         {R"({"trafficCars": ["Sedan"], "maxCarsInScene": 2000})", false, "field 'maxCarsInScene'"},
         {R"({"trafficCars": ["Sedan"], "maxCarsInScene": -1})", false, "field 'maxCarsInScene'"},
         {R"({"trafficCars": ["Sedan", "Bus"], "maxCarsInScene": 100})", true, ""},
@@ -33,7 +34,7 @@ TEST(TrafficLimits, TablesPastThePoolsMaximumAreRefused) {
     KL_TrafficInfo info;
     std::string error;
     EXPECT_FALSE(engine::Resources::Parse(many, info, &error));
-    EXPECT_NE(error.find("field 'trafficCars': more than 100 names"), std::string::npos) << error;
+    EXPECT_NE(error.find("field 'trafficCars': more than " + max + " names"), std::string::npos) << error;
 
     // A table changed in memory still gives a bounded pool.
     KL_TrafficInfo huge;
