@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/traffic/LaneCars.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
@@ -47,6 +48,8 @@ class KL_TrafficCar : public engine::Component {
     float spawnProtection = 0;
     audio::AudioClipPtr engineSound;
     engine::Ref<audio::AudioSource> engineSoundSource;
+    // Where the pool's lanes list this car; kept by the lanes.
+    LaneCars::Places lanePlaces;
 
     // Asks for a lane change (the car's own schedule, or the player flashing it).
     void ChangeLines();

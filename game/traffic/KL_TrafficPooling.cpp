@@ -167,7 +167,7 @@ bool KL_TrafficPooling::LaneUsable(int lane) const {
 }
 
 void KL_TrafficPooling::Remove(LaneList& l, KL_TrafficCar* car) {
-    l.remove_if([car](const engine::Ref<KL_TrafficCar>& r) { return r.Raw() == car; });
+    l.remove(car);
 }
 
 void KL_TrafficPooling::InsertSorted(LaneList& l, KL_TrafficCar* car, float z) {

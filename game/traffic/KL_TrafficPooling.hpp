@@ -3,12 +3,12 @@
 // per lane in lists ordered by z, placed ahead of the camera when they fall behind or drift too far
 // ahead, slowed when they come too close to the car ahead, and booked into neighbouring lanes when
 // they change lanes. Nothing is created or destroyed during the race.
-#include <list>
 #include <memory>
 #include <vector>
 
 #include "game/data/KL_TrafficInfo.hpp"
 #include "game/traffic/KL_TrafficCar.hpp"
+#include "game/traffic/LaneCars.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -18,7 +18,7 @@ class KL_TrafficPooling : public engine::Component {
   public:
     struct TrafficLine {
         engine::Ref<engine::GameObject> line;  // the lane's marker: a placed car takes its x and y
-        std::list<engine::Ref<KL_TrafficCar>> currentCarsInLine;  // ascending z at insertion
+        LaneCars currentCarsInLine;            // ascending z at insertion
     };
 
     static inline engine::Ref<KL_TrafficPooling> instance;
@@ -65,7 +65,7 @@ class KL_TrafficPooling : public engine::Component {
     int ExecutionOrder() const override { return 50; }  // after the race controller has spawned the car
 
   private:
-    using LaneList = std::list<engine::Ref<KL_TrafficCar>>;
+    using LaneList = LaneCars;
     static void Remove(LaneList& l, KL_TrafficCar* car);
     static void InsertSorted(LaneList& l, KL_TrafficCar* car, float z);
     bool LaneUsable(int lane) const;

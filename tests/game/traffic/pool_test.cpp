@@ -314,3 +314,66 @@ TEST_F(PoolTest, BadTableNumbersKeepPositionsFinite) {
         EXPECT_TRUE(std::isfinite(c->currentSpeed));
     }
 }
+
+TEST_F(PoolTest, TakingACarOutOfALaneKeepsTheOthersInOrder) {
+    auto w = Start({.table = Table({"Sedan"}, 5)});
+    auto* pool = w.pool();
+    engine::Runtime::Frame(kFrame);
+    for (auto& c : pool->_trafficCars) pool->ClearCar(c.Get());
+    std::vector<KL_TrafficCar*> cars;
+    for (auto& c : pool->_trafficCars) cars.push_back(c.Get());
+    auto lane = [&] {
+        std::vector<KL_TrafficCar*> v;
+        for (auto& c : pool->lines[2].currentCarsInLine) v.push_back(c.Get());
+        return v;
+    };
+    struct Case {
+        std::vector<int> listed;  // indices into cars, in lane order
+        int cleared;
+        std::vector<int> left;
+    } cases[] = {{{0, 1, 2, 3, 4}, 2, {0, 1, 3, 4}},
+                 {{0, 1, 2, 3, 4}, 0, {1, 2, 3, 4}},
+                 {{0, 1, 2, 3, 4}, 4, {0, 1, 2, 3}},
+                 {{3, 1, 3, 0}, 3, {1, 0}},  // listed twice: both go
+                 {{1, 0}, 2, {1, 0}}};
+    for (auto& c : cases) {
+        pool->lines[2].currentCarsInLine.clear();
+        for (int i : c.listed) pool->lines[2].currentCarsInLine.push_back(cars[i]);
+        cars[c.cleared]->currentLine = 2;
+        pool->ClearCar(cars[c.cleared]);
+        std::vector<KL_TrafficCar*> want;
+        for (int i : c.left) want.push_back(cars[i]);
+        EXPECT_EQ(lane(), want) << "cleared " << c.cleared;
+        EXPECT_EQ(CountLaneEntries(*pool, cars[c.cleared]), 0);
+    }
+    // A copied lane lists the same cars, and each lane takes out only its own listings.
+    pool->lines[2].currentCarsInLine = {cars[0], cars[1]};
+    pool->lines[1].currentCarsInLine = pool->lines[2].currentCarsInLine;
+    cars[1]->currentLine = 1;
+    pool->ClearCar(cars[1]);
+    EXPECT_EQ(lane(), (std::vector<KL_TrafficCar*>{cars[0], cars[1]}));
+    EXPECT_EQ(pool->lines[1].currentCarsInLine.size(), 1u);
+    pool->lines[1].currentCarsInLine.clear();
+    pool->lines[2].currentCarsInLine.clear();
+}
+
+TEST_F(PoolTest, AFullPoolListsEachCarOnceInItsLaneAndOnceMoreWhileChanging) {
+    auto w = Start({.table = Table({"Sedan", "Van", "Bus", "Taxi"}, KL_TrafficInfo::kMaxCarsInScene)});
+    auto* pool = w.pool();
+    ASSERT_EQ(pool->_trafficCars.size(), static_cast<size_t>(KL_TrafficInfo::kMaxCarsInScene));
+    w.player()->speed = 200;
+    for (int f = 0; f < 600; ++f) {
+        w.SetCameraZ(100 + f * 0.9f);
+        engine::Runtime::Frame(kFrame);
+        if (f % 60 != 59) continue;
+        size_t listed = 0;
+        for (auto& l : pool->lines) listed += l.currentCarsInLine.size();
+        size_t expected = 0;
+        for (auto& c : pool->_trafficCars) {
+            int want = (c->currentLine >= 0 ? 1 : 0) + (c->ReservedLine() >= 0 ? 1 : 0);
+            ASSERT_EQ(CountLaneEntries(*pool, c.Get()), want) << "frame " << f;
+            expected += static_cast<size_t>(want);
+        }
+        EXPECT_EQ(listed, expected);
+    }
+}
