@@ -219,11 +219,10 @@ void KL_TrafficPooling::ReAlignTraffic(KL_TrafficCar* car, bool js) {
     Vector3 marker = lines[lane].line->transform().position();
     Vector3 pos{marker.x, marker.y, z};
     engine::Quaternion rot = (twoWay && pos.x <= 0) ? engine::Euler(0, 180, 0) : engine::kIdentity;
-    car->transform().SetPositionAndRotation(pos, rot);
-    if (car->rigid) {
-        car->rigid->SetPosition(pos);
-        car->rigid->SetRotation(rot);
-    }
+    if (car->rigid)
+        car->rigid->SetPositionAndRotation(pos, rot);
+    else
+        car->transform().SetPositionAndRotation(pos, rot);
     car->OnReAligned(js);
     lastPlacements++;
     totalPlacements++;

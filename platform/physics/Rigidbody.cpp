@@ -271,6 +271,10 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     transform().SetRotation(q);
     PlaceFromObject();
 }
+void Rigidbody::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    transform().SetPositionAndRotation(p, q);
+    PlaceFromObject();
+}
 
 void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
     if (!body_ || kinematic_) return;

@@ -73,6 +73,8 @@ class Rigidbody : public engine::Component {
     // Teleport the body and its object at once.
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
+    // Both in one placement (the same end pose as SetPosition then SetRotation).
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     void AddForce(const Vector3& f, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const Vector3& f, ForceMode mode = ForceMode::Force);
