@@ -50,6 +50,16 @@ struct StepWorld : MovingOnlyWorld {
     }
     void predictUnconstraintMotion(btScalar dt) override { DampMovingBodies(dt); }
     void createPredictiveContacts(btScalar dt) override { PredictiveContactsOfSweptBodies(dt); }
+    // A few moving boxes are cheapest paired one by one as each moves. A crowd of them (a big
+    // traffic pool, where many cars are placed again every frame) is cheaper paired in one pass
+    // over the broadphase's two trees each step. The choice is made right after a step's pairing,
+    // when no move is left waiting to be paired either way.
+    static constexpr int kPairInOnePassFrom = 96;  // moving boxes
+    void computeOverlappingPairs() override {
+        btDiscreteDynamicsWorld::computeOverlappingPairs();
+        auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+        bp->m_deferedcollide = bp->m_sets[0].m_leaves >= kPairInOnePassFrom;
+    }
 };
 
 struct World::Bt {
