@@ -52,8 +52,17 @@ struct StepWorld : MovingOnlyWorld {
     void createPredictiveContacts(btScalar dt) override { PredictiveContactsOfSweptBodies(dt); }
 };
 
+// A race holds a few dozen touching pairs at most; Bullet's default pools (4,096 of each, about
+// 7 MB) are mostly never touched, and a pool that runs out falls back to the heap.
+static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct World::Bt {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
