@@ -117,10 +117,17 @@ int main(int argc, char** argv) {
     Log::SetMinimumLevel(LogLevel::Warning);
     auto [load1, unload1] = LoadAndUnload(1000);
     auto [load8, unload8] = LoadAndUnload(8000);
+    auto [load64, unload64] = LoadAndUnload(64000);
     std::printf("scene load, 1k roots %.2f ms, 8k roots %.2f ms: %.1fx for 8x the objects\n", load1, load8,
                 load8 / load1);
     std::printf("scene unload, 1k roots %.2f ms, 8k roots %.2f ms: %.1fx for 8x the objects\n", unload1,
                 unload8, unload8 / unload1);
+    // What a root costs as the scene grows: with every pass over the objects linear, what is left
+    // is the broadphase tree's depth and the caches the scene no longer fits in.
+    std::printf(
+        "scene load and unload per root, 1k / 8k / 64k roots: load %.2f / %.2f / %.2f us, unload "
+        "%.2f / %.2f / %.2f us\n",
+        load1, load8 / 8, load64 / 64, unload1, unload8 / 8, unload64 / 64);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

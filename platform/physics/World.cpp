@@ -62,8 +62,17 @@ struct StepWorld : MovingOnlyWorld {
     }
 };
 
+// A race holds a few dozen touching pairs at most; Bullet's default pools (4,096 of each, about
+// 7 MB) are mostly never touched, and a pool that runs out falls back to the heap.
+static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct World::Bt {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -121,6 +130,7 @@ void World::Create() {
 
 btDiscreteDynamicsWorld* World::bt() {
     Create();
+    SettleScenery();
     return &bt_->world;
 }
 
@@ -130,6 +140,7 @@ void World::DestroyWorldIfEmpty() {
     if (bt_->world.getNumCollisionObjects() != 0 || bt_->world.getNumConstraints() != 0) return;
     if (!listeners_.empty()) return;
     pairs_.clear();
+    scenery_.clear();
     bt_.reset();
 }
 
@@ -161,6 +172,7 @@ const std::vector<World::Watched>& World::Standalone() {
 
 void World::MovedBody(Rigidbody* rb) {
     if (rb->kinematic_) {
+        SettleScenery();
         bt_->world.updateSingleAabb(rb->body_.get());
         return;
     }
@@ -180,6 +192,7 @@ void World::BoxesSetByStep() {
 }
 
 void World::FreshenBoxes() {
+    SettleScenery();
     for (auto* rb : staleBoxes_) {
         rb->boxStale_ = false;
         if (rb->body_ && rb->body_->isInWorld()) bt_->world.updateSingleAabb(rb->body_.get());
@@ -295,16 +308,79 @@ void World::AttachStandalone(Collider* c) {
     obj->setWorldTransform(t);
     obj->setInterpolationWorldTransform(t);
     c->object_.reset(obj);
-    bt_->world.addCollisionObject(obj, -1, -1);
     standaloneDirty_ = true;
+    if (c->trigger_) {
+        SettleScenery();
+        bt_->world.addCollisionObject(obj, -1, -1);
+    } else {
+        scenery_.push_back({c, obj, t.getOrigin()});
+    }
 }
 
 void World::DetachStandalone(Collider* c) {
     if (!c->object_) return;
     standaloneDirty_ = true;
-    if (bt_) bt_->world.removeCollisionObject(c->object_.get());
+    if (!c->object_->getBroadphaseHandle()) {
+        for (size_t i = scenery_.size(); i-- > 0;)
+            if (scenery_[i].c == c) {
+                scenery_.erase(scenery_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+    } else if (bt_)
+        bt_->world.removeCollisionObject(c->object_.get());
     c->object_.reset();
     c->shape_.reset();
+}
+
+namespace {
+
+// Spreads the low ten bits of v over every third bit.
+uint32_t SpreadBits(uint32_t v) {
+    v &= 0x3FF;
+    v = (v | (v << 16)) & 0x030000FF;
+    v = (v | (v << 8)) & 0x0300F00F;
+    v = (v | (v << 4)) & 0x030C30C3;
+    v = (v | (v << 2)) & 0x09249249;
+    return v;
+}
+
+uint32_t ReverseBits(uint32_t v, int bits) {
+    uint32_t r = 0;
+    for (int i = 0; i < bits; ++i, v >>= 1) r = (r << 1) | (v & 1);
+    return r;
+}
+
+}  // namespace
+
+// The broadphase's tree takes each new box beside the nearest one already in it. Boxes that come
+// in the order they were laid out (row after row of a scene) hang one below the other, and every
+// insertion and removal walks that whole line. Ordered along a space-filling curve and taken
+// coarse to fine (the middle one first, then the quarters, and so on), they make a shallow tree.
+void World::SettleScenery() {
+    if (scenery_.empty() || !bt_) return;
+    std::vector<Scenery> batch;
+    batch.swap(scenery_);
+    const size_t n = batch.size();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (auto& s : batch) lo.setMin(s.at), hi.setMax(s.at);
+    const btVector3 size = hi - lo;
+    std::vector<std::pair<uint32_t, uint32_t>> curve(n);  // (place on the curve, index in batch)
+    for (size_t i = 0; i < n; ++i) {
+        const btVector3 rel = batch[i].at - lo;
+        uint32_t code = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            btScalar f = size[axis] > 0 ? rel[axis] / size[axis] : 0;
+            code |= SpreadBits(static_cast<uint32_t>(std::clamp<btScalar>(f * 1023, 0, 1023))) << axis;
+        }
+        curve[i] = {code, static_cast<uint32_t>(i)};
+    }
+    std::sort(curve.begin(), curve.end());
+    int bits = 0;
+    while ((size_t{1} << bits) < n) ++bits;
+    for (uint32_t k = 0; k < (1u << bits); ++k) {
+        const uint32_t at = ReverseBits(k, bits);
+        if (at < n) bt_->world.addCollisionObject(batch[curve[at].second].object, -1, -1);
+    }
 }
 
 void World::ResolveCollider(Collider* c) {
@@ -353,6 +429,7 @@ void World::SyncStructure() {
 
 void World::SyncTransforms(bool fromStep, float dt) {
     if (!bt_) return;
+    SettleScenery();
     for (auto* rb : bodies_) {
         if (!rb->body_) continue;
         engine::Transform& tr = rb->transform();
@@ -400,6 +477,7 @@ void World::RemoveListener(StepListener* l) {
 void World::FixedStep(float dt) {
     if (!bt_ || dt <= 0) return;
     SyncStructure();
+    SettleScenery();
     SyncTransforms(true, dt);
     for (auto* rb : bodies_) {
         btRigidBody* b = rb->body_.get();

@@ -58,6 +58,7 @@ class World : public engine::System {
     // While a scene's objects go, bodies are rebuilt once at the end, not after every removal.
     void SceneUnloading() override { held_ = true; }
     void SceneUnloaded() override;
+    void SceneLoaded() override { SettleScenery(); }
 
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
@@ -107,6 +108,9 @@ class World : public engine::System {
     void ResolveCollider(Collider* c);
     void AttachStandalone(Collider* c);
     void DetachStandalone(Collider* c);
+    // Puts the scenery that waits in scenery_ into the world, before anything else enters it or
+    // reads it.
+    void SettleScenery();
     // The colliders with Bullet objects of their own (scenery and triggers), in registration
     // order, each with its transform at hand: every step looks at all of them.
     struct Watched {
@@ -125,6 +129,14 @@ class World : public engine::System {
     std::vector<Watched> standalone_;
     std::vector<Watched> riding_;  // those of standalone_ that ride on a body (triggers)
     std::vector<Rigidbody*> staleBoxes_;
+    // Resting colliders made since the world last changed otherwise or was read: a scene's
+    // scenery goes into the broadphase together, in an order that keeps its tree shallow.
+    struct Scenery {
+        Collider* c;
+        btCollisionObject* object;
+        btVector3 at;  // where it stands, kept at hand for ordering the batch
+    };
+    std::vector<Scenery> scenery_;
     bool standaloneDirty_ = true;
     bool dirty_ = false;
     bool held_ = false;  // a scene is unloading: structure changes wait

@@ -448,6 +448,42 @@ TEST_F(PhysicsTest, ThingsTheGameMovesReportAfterStandingStill) {
     EXPECT_EQ(riderRec->Count("enter"), 0);  // the body itself passes beside the post
 }
 
+// A scene's scenery, laid out row after row, enters the world together: rays and bodies meet every
+// piece at once, and pieces that go before anything looked leave nothing behind.
+TEST_F(PhysicsTest, SceneryBuiltInOneGoIsAllThereAndPiecesThatLeaveAreGone) {
+    constexpr int kRows = 12, kColumns = 25;
+    std::vector<GameObject*> pieces;
+    {
+        ConstructionScope scope;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                GameObject* go = CreateGameObject("piece");
+                go->transform().SetPosition({c * 3.0f, 0, r * 3.0f});
+                go->AddComponent<BoxCollider>();
+                pieces.push_back(go);
+            }
+    }
+    for (size_t i = 0; i < pieces.size(); i += 7) pieces[i]->SetActive(false);
+    for (size_t i = 3; i < pieces.size(); i += 7) Runtime::DestroyImmediate(pieces[i]), pieces[i] = nullptr;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Vector3 at{static_cast<float>(i % kColumns) * 3, 5, static_cast<float>(i / kColumns) * 3};
+        RaycastHit hit;
+        bool gone = i % 7 == 0 || i % 7 == 3;
+        ASSERT_EQ(Physics::Raycast(at, {0, -1, 0}, 10, Layers::kAll, &hit), !gone) << i;
+        if (!gone) {
+            EXPECT_EQ(hit.gameObject(), pieces[i]) << i;
+        }
+    }
+    // A body dropped on a piece lands on it; one dropped where a piece left falls through.
+    GameObject* onPiece = Box("on", {3, 3, 0}, {1, 1, 1});
+    GameObject* onGap = Box("gap", {0, 3, 0}, {1, 1, 1});
+    Body(onPiece, 1);
+    Body(onGap, 1);
+    Runtime::RunFrames(100, kFrame);
+    EXPECT_NEAR(onPiece->transform().position().y, 1.0f, 0.05f);
+    EXPECT_LT(onGap->transform().position().y, -5.0f);
+}
+
 TEST_F(PhysicsTest, DisabledBodiesAndCollidersLeaveTheWorld) {
     GameObject* a = Box("a", {0, 0, 5}, {1, 1, 1});
     Body(a, 1, false);
