@@ -50,15 +50,16 @@ struct StepWorld : MovingOnlyWorld {
     }
     void predictUnconstraintMotion(btScalar dt) override { DampMovingBodies(dt); }
     void createPredictiveContacts(btScalar dt) override { PredictiveContactsOfSweptBodies(dt); }
-    // A few moving boxes are cheapest paired one by one as each moves. A crowd of them (a big
-    // traffic pool, where many cars are placed again every frame) is cheaper paired in one pass
-    // over the broadphase's two trees each step. The choice is made right after a step's pairing,
-    // when no move is left waiting to be paired either way.
-    static constexpr int kPairInOnePassFrom = 96;  // moving boxes
+    // A box that leaves its slack in the broadphase's tree is put back and, one by one, paired
+    // with what it now touches: cheapest while few do so a step. When a crowd does (a big traffic
+    // pool places dozens of cars again every frame), one pass over the two trees each step is
+    // cheaper. Bullet keeps a running count of such boxes (halved every step); the choice is made
+    // right after a step's pairing, when no move is left waiting to be paired either way.
+    static constexpr unsigned kPairInOnePassFrom = 96;
     void computeOverlappingPairs() override {
         btDiscreteDynamicsWorld::computeOverlappingPairs();
         auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
-        bp->m_deferedcollide = bp->m_sets[0].m_leaves >= kPairInOnePassFrom;
+        bp->m_deferedcollide = bp->m_updates_done >= kPairInOnePassFrom;
     }
 };
 
