@@ -90,6 +90,7 @@ void RunFrames(benchmark::State& state, int cars) {
 struct FrameCost {
     double micros = 0;  // mean race frame, median of rounds
     size_t pool = 0;    // cars the pool really held
+    double onRoad = 0;  // of them on the road, on average (the others wait parked for room)
 };
 
 // The cost of a race frame with a table asking for `cars` in the pool.
@@ -105,9 +106,14 @@ FrameCost FrameMicros(int cars) {
         constexpr int kFrames = 600;
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kFrames; ++i) engine::Runtime::Frame(kFrame);
-        rounds.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
-            kFrames);
+        const auto t1 = std::chrono::steady_clock::now();
+        long active = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            engine::Runtime::Frame(kFrame);
+            active += r.world.traffic->_currCarsInScene;
+        }
+        cost.onRoad += static_cast<double>(active) / kFrames / 3;
+        rounds.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kFrames);
         engine::Runtime::Reset();
     }
     std::sort(rounds.begin(), rounds.end());
@@ -120,9 +126,9 @@ void TrafficScaling() {
     const FrameCost c18 = FrameMicros(18), c60 = FrameMicros(60), c200 = FrameMicros(200);
     std::printf(
         "race frame with 18, 60, 200 traffic cars: %.1f, %.1f, %.1f us; 200 cars cost %.1fx 18 cars "
-        "(linear: %.1fx or less; pools run: %zu, %zu, %zu cars)\n",
+        "(linear: %.1fx or less; pools run: %zu, %zu, %zu cars; on the road on average: %.0f, %.0f, %.0f)\n",
         c18.micros, c60.micros, c200.micros, c200.micros / c18.micros, 200.0 / 18.0, c18.pool, c60.pool,
-        c200.pool);
+        c200.pool, c18.onRoad, c60.onRoad, c200.onRoad);
 }
 
 long RssKb() {

@@ -202,6 +202,15 @@ void KL_TrafficPooling::ReAlignTraffic(KL_TrafficCar* car, bool js) {
     auto w = trafficInfo->PlacementWindow(lane, s, js);
     float z;
     if (!l.empty() && Z(l.front()) <= camZ + w.farDistance) {
+        // The lane is taken up to a last car that lies past the recycle distance itself: placed
+        // behind it, the car would be due again at once and go farther still, frame after frame,
+        // until the lane's cars ran off to where a float no longer holds a car's place. A pool too
+        // big for the road keeps such a car parked; it is tried again on the next frame.
+        if (Z(l.back()) > camZ + trafficInfo->RecycleDistance()) {
+            car->currentLine = -1;
+            ClearCar(car);
+            return;
+        }
         float r = engine::Random::Range(s * trafficInfo->spawnDistanceOtherCarsInLine,
                                         s * trafficInfo->maxDistanceFromLastCarLine);
         z = Z(l.back()) + r;

@@ -24,6 +24,21 @@ void ExpectSorted(const KL_TrafficPooling& p) {
     }
 }
 
+// Re-placing cars over and over with the camera held still fills the lanes ever farther ahead. A
+// car that would go behind a last car lying past the recycle distance waits parked instead; this
+// says whether the car was parked, and checks that it was parked only for that reason.
+bool ParkedForWantOfRoom(const KL_TrafficPooling& p, const KL_TrafficCar* car, float camZ) {
+    if (car->currentLine != -1) return false;
+    EXPECT_FALSE(car->gameObject()->activeSelf());
+    bool full = false;
+    for (int i = 0; i < static_cast<int>(p.lines.size()); ++i) {
+        auto z = LaneZs(p, i);
+        full |= !z.empty() && z.back() > camZ + p.trafficInfo->RecycleDistance();
+    }
+    EXPECT_TRUE(full);
+    return true;
+}
+
 }  // namespace
 
 class PoolTest : public TrafficTest {};
@@ -91,9 +106,12 @@ TEST_F(PoolTest, OrdinaryWindowsAndInsertionKeepEveryLaneInZOrder) {
     engine::Runtime::Frame(kFrame);
     auto* pool = w.pool();
     engine::Random::InitState(7);
+    int placed = 0;
     for (int round = 0; round < 400; ++round) {
         KL_TrafficCar* car = pool->_trafficCars[round % 15].Get();
         pool->ReAlignTraffic(car, false);
+        if (ParkedForWantOfRoom(*pool, car, 100)) continue;
+        ++placed;
         float d = car->transform().position().z - 100;
         auto& lane = pool->lines[car->currentLine].currentCarsInLine;
         EXPECT_GE(d, car->currentLine <= 1 ? 400.0f : 250.0f);
@@ -104,6 +122,7 @@ TEST_F(PoolTest, OrdinaryWindowsAndInsertionKeepEveryLaneInZOrder) {
         ExpectSorted(*pool);
         ASSERT_EQ(CountLaneEntries(*pool, car), 1);
     }
+    EXPECT_GE(placed, 100);
 }
 
 TEST_F(PoolTest, BackInsertionKeepsTheDrawnGapBeyondTheLastCar) {
@@ -125,6 +144,7 @@ TEST_F(PoolTest, BackInsertionKeepsTheDrawnGapBeyondTheLastCar) {
             first.push_back(z.empty() ? 1e9f : z.front());
         }
         pool->ReAlignTraffic(car, false);
+        if (ParkedForWantOfRoom(*pool, car, 100)) continue;
         int l = car->currentLine;
         float z = car->transform().position().z;
         float far = l <= 1 ? 400.0f : 400.0f;
@@ -245,12 +265,16 @@ TEST_F(PoolTest, TwoWayStoppedPlayerGetsOncomingLanesFacingBack) {
     engine::Runtime::Frame(kFrame);
     auto* pool = w.pool();
     race_car::SetSpeed(*w.player(), 0);
+    int placed = 0;
     for (int i = 0; i < 200; ++i) {
         KL_TrafficCar* car = pool->_trafficCars[i % 15].Get();
         pool->ReAlignTraffic(car, false);
+        if (ParkedForWantOfRoom(*pool, car, 100)) continue;
+        ++placed;
         EXPECT_LE(car->currentLine, 1);
         EXPECT_NEAR(car->transform().forward().z, -1, 1e-4);
     }
+    EXPECT_GE(placed, 30);
     race_car::SetSpeed(*w.player(), 100);
     bool sawRight = false;
     for (int i = 0; i < 200; ++i) {
@@ -275,6 +299,7 @@ TEST_F(PoolTest, ClearCarInMidLaneChangeLeavesNoGhostAndReviveKeepsThePool) {
     if (from != car->currentLine) {
         pool->ClearCar(car);
         car->gameObject()->SetActive(true);
+        pool->_currCarsInScene++;
         car->currentLine = from;
         pool->lines[from].currentCarsInLine.push_back(car);
     }
@@ -357,14 +382,27 @@ TEST_F(PoolTest, TakingACarOutOfALaneKeepsTheOthersInOrder) {
     pool->lines[2].currentCarsInLine.clear();
 }
 
+// A pool bigger than the road holds: every car is listed where it drives, and the cars that find
+// no room wait parked instead of running off ahead of the camera.
 TEST_F(PoolTest, AFullPoolListsEachCarOnceInItsLaneAndOnceMoreWhileChanging) {
     auto w = Start({.table = Table({"Sedan", "Van", "Bus", "Taxi"}, KL_TrafficInfo::kMaxCarsInScene)});
     auto* pool = w.pool();
     ASSERT_EQ(pool->_trafficCars.size(), static_cast<size_t>(KL_TrafficInfo::kMaxCarsInScene));
     w.player()->speed = 200;
+    const auto& table = *pool->trafficInfo;
+    const float s = table.SpeedFactor(200);
+    const float reach = table.RecycleDistance() + s * table.maxDistanceFromLastCarLine;
     for (int f = 0; f < 600; ++f) {
-        w.SetCameraZ(100 + f * 0.9f);
+        const float camZ = 100 + f * 0.9f;
+        w.SetCameraZ(camZ);
         engine::Runtime::Frame(kFrame);
+        int active = 0;
+        for (auto& c : pool->_trafficCars) {
+            if (!c->gameObject()->activeSelf()) continue;
+            ++active;
+            ASSERT_LE(c->transform().position().z, camZ + reach + 1) << "frame " << f;
+        }
+        EXPECT_EQ(active, pool->_currCarsInScene);
         if (f % 60 != 59) continue;
         size_t listed = 0;
         for (auto& l : pool->lines) listed += l.currentCarsInLine.size();
