@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/RuntimeState.hpp"
@@ -344,10 +345,17 @@ static void RunStartPhase() {
         auto& batch = s.startBatch;
         batch.clear();
         batch.swap(s.pendingStart);
-        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
-            if (!a || !b) return a != nullptr && b == nullptr;
-            return a->ExecutionOrder() < b->ExecutionOrder();
-        });
+        // In execution order, creation order among equals, entries cleared by a destroy last. Each
+        // order is read once, so a big scene's sort stays in one flat array.
+        static std::vector<std::pair<int64_t, Component*>> keyed;
+        keyed.clear();
+        for (Component* c : batch)
+            keyed.push_back({c ? c->ExecutionOrder() : std::numeric_limits<int64_t>::max(), c});
+        auto byOrder = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(keyed.begin(), keyed.end(), byOrder)) {
+            std::stable_sort(keyed.begin(), keyed.end(), byOrder);
+            for (size_t i = 0; i < keyed.size(); ++i) batch[i] = keyed[i].second;
+        }
         for (size_t i = 0; i < batch.size(); ++i) {
             Component* c = batch[i];
             if (!c) continue;
