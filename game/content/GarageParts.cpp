@@ -201,31 +201,6 @@ void AddSirens(GameObject& root, const m::CarShape& s) {
     }
 }
 
-// ---- Spoilers ----
-
-render::MeshPtr SpoilerMesh(int kind, const m::CarShape& s) {
-    render::MeshBuilder b;
-    const float w = s.width, zr = -s.length * 0.5f, belt = s.beltLine;
-    const Color dark = Fixed(0.08f, 0.08f, 0.09f);
-    switch (kind) {
-        case 0:  // a lip on the boot lid's edge
-            b.AddBox({0, belt + 0.035f, zr + 0.16f}, {w * 0.86f, 0.07f, 0.16f}, kPaint);
-            break;
-        case 1:  // a wing on two short posts
-            for (float x : {-w * 0.3f, w * 0.3f})
-                b.AddBox({x, belt + 0.1f, zr + 0.2f}, {0.05f, 0.2f, 0.08f}, dark);
-            b.AddBox({0, belt + 0.22f, zr + 0.18f}, {w * 0.9f, 0.04f, 0.3f}, kPaint);
-            break;
-        default:  // a tall racing wing with end plates
-            for (float x : {-w * 0.32f, w * 0.32f})
-                b.AddBox({x, belt + 0.2f, zr + 0.22f}, {0.05f, 0.4f, 0.1f}, dark);
-            b.AddBox({0, belt + 0.42f, zr + 0.2f}, {w * 1.0f, 0.05f, 0.36f}, kPaint);
-            for (float x : {-w * 0.5f, w * 0.5f})
-                b.AddBox({x, belt + 0.4f, zr + 0.2f}, {0.03f, 0.18f, 0.4f}, kPaint);
-    }
-    return b.Build(kSpoilers[kind]);
-}
-
 void AddSpoilers(GameObject& root, const m::CarShape& s) {
     GameObject* go = Child(root, "Spoilers");
     go->AddComponent<KL_VehicleUpgrade_SpoilerManager>();
@@ -311,6 +286,29 @@ void AddGarageParts(GameObject& root, const m::CarShape& shape, render::MeshRend
     AddNeon(root, shape);
     AddSirens(root, shape);
     AddSpoilers(root, shape);
+}
+
+render::MeshPtr SpoilerMesh(int kind, const m::CarShape& s) {
+    render::MeshBuilder b;
+    const float w = s.width, zr = -s.length * 0.5f, belt = s.beltLine - s.tailDrop;
+    const Color dark = Fixed(0.08f, 0.08f, 0.09f);
+    switch (kind) {
+        case 0:  // a lip on the boot lid's edge
+            b.AddBox({0, belt + 0.035f, zr + 0.16f}, {w * 0.86f, 0.07f, 0.16f}, kPaint);
+            break;
+        case 1:  // a wing on two short posts
+            for (float x : {-w * 0.3f, w * 0.3f})
+                b.AddBox({x, belt + 0.1f, zr + 0.2f}, {0.05f, 0.2f, 0.08f}, dark);
+            b.AddBox({0, belt + 0.22f, zr + 0.18f}, {w * 0.9f, 0.04f, 0.3f}, kPaint);
+            break;
+        default:  // a tall racing wing with end plates
+            for (float x : {-w * 0.32f, w * 0.32f})
+                b.AddBox({x, belt + 0.2f, zr + 0.22f}, {0.05f, 0.4f, 0.1f}, dark);
+            b.AddBox({0, belt + 0.42f, zr + 0.2f}, {w * 1.0f, 0.05f, 0.36f}, kPaint);
+            for (float x : {-w * 0.5f, w * 0.5f})
+                b.AddBox({x, belt + 0.4f, zr + 0.2f}, {0.03f, 0.18f, 0.4f}, kPaint);
+    }
+    return b.Build(kSpoilers[kind]);
 }
 
 void RegisterWheelModels() {

@@ -22,6 +22,9 @@ inline constexpr const char* kSpoilers[] = {"Spoiler Lip", "Spoiler Wing", "Spoi
 void AddGarageParts(engine::GameObject& root, const render::meshes::CarShape& shape,
                     render::MeshRenderer* body);
 
+// Spoiler `kind` (an index into kSpoilers) for a body of `shape`; its paint is the material's colour.
+render::MeshPtr SpoilerMesh(int kind, const render::meshes::CarShape& shape);
+
 // The wheel models the wheel catalogue names ("Wheels/Stock" and the rest).
 void RegisterWheelModels();
 

@@ -6,6 +6,7 @@
 
 #include "game/content/GarageParts.hpp"
 #include "game/content/MenuPanels.hpp"
+#include "game/data/KL_KorvelProperties.hpp"
 #include "game/data/KL_Wheels.hpp"
 #include "game/garage/KL_ModHandler.hpp"
 #include "game/garage/KL_UIModificationUpgrade.hpp"
@@ -17,12 +18,16 @@
 #include "game/garage/KL_UI_Spoiler.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
 #include "platform/audio/Clips.hpp"
+#include "platform/render/Graphics.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "platform/ui/UI.hpp"
 
 using engine::Color;
 using engine::GameObject;
@@ -95,6 +100,63 @@ B* ItemTile(GameObject* row, int slot, const std::string& name, const std::strin
         if (auto* s = self.Get()) s->Buy();
     });
     return b;
+}
+
+// Draws the wheel and spoiler items' pictures once per run, when the garage first opens: each
+// tile shows the part the garage fits. Headless there are no pictures and the swatches stay.
+class ItemPictures : public engine::Component {
+  public:
+    struct Item {
+        engine::Ref<ui::Image> swatch;
+        std::string picture;
+        std::function<void(GameObject&)> build;
+        engine::Vector3 view;
+    };
+    std::vector<Item> items;
+
+    void Start() override {
+        if (!ui::UI::windowed()) return;
+        std::vector<unsigned char> rgba;
+        for (auto& item : items) {
+            if (!ui::HasPicture(item.picture)) {
+                // Built out of the showroom's sight and gone before the frame is drawn.
+                GameObject* sample = engine::CreateGameObject("Item Picture");
+                sample->transform().SetPosition(engine::Vector3(0, -500, 0));
+                item.build(*sample);
+                if (render::Graphics::RenderPicture(*sample, kW, kH, rgba, item.view, 24))
+                    ui::RegisterPicture(item.picture, kW, kH, rgba);
+                sample->SetActive(false);
+                engine::Destroy(sample);
+            }
+            auto* img = item.swatch.Get();
+            if (!img || !ui::HasPicture(item.picture)) continue;
+            img->sprite = ui::Sprite::File(item.picture);
+            img->color = Color::White();
+        }
+    }
+
+    static constexpr int kW = 140, kH = 112;
+};
+
+// A spoiler on the tail of a plain car, for the spoiler items' pictures.
+void BuildSpoilerSample(GameObject& root, int kind) {
+    namespace m = render::meshes;
+    const m::CarShape shape = m::CarShape::Sedan();
+    const float deck = 0.9f;
+    auto grey = std::make_shared<render::Material>("Sample Body", Color(0.42f, 0.44f, 0.48f, 1));
+    GameObject* tail = engine::CreateGameObject("Tail", &root.transform());
+    tail->transform().SetLocalPosition({0, shape.beltLine - deck * 0.5f, -shape.length * 0.5f + deck * 0.5f});
+    tail->AddComponent<render::MeshRenderer>(m::Box({shape.width, deck * 0.6f, deck}), grey);
+    Color paint(0.5f, 0.5f, 0.5f, 1);
+    if (auto* props = KL_KorvelProperties::Instance()) paint = props->_defaultBodyColor;
+    GameObject* wing = engine::CreateGameObject("Spoiler", &root.transform());
+    wing->AddComponent<render::MeshRenderer>(SpoilerMesh(kind, shape),
+                                             std::make_shared<render::Material>("Sample Paint", paint));
+}
+
+ui::Image* SwatchOf(engine::Component* tile) {
+    engine::Transform* t = tile ? tile->gameObject()->transform().Find("Swatch") : nullptr;
+    return t ? t->gameObject()->GetComponent<ui::Image>() : nullptr;
 }
 
 // A class view: the row of tiles along the bottom of the screen.
@@ -223,6 +285,7 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     GameObject* panel = panels.modsSelectionMenu.Get();
     if (!panel) return;
     auto* h = panel->AddComponent<KL_ModHandler>();
+    auto* pictures = panel->AddComponent<ItemPictures>();
     // The bars spread this game's cars over their length: torques up to about 1600 N·m with
     // upgrades, brakes up to about 6300 N·m, top speeds from 150 to about 420 km/h.
     h->engineInterpolation = engine::AnimationCurve::Linear(0, 0, 0.65f, 1);
@@ -256,10 +319,17 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     for (int i = 0; i < wheels; ++i) {
         const std::string caption =
             i < static_cast<int>(std::size(kWheelNames)) ? kWheelNames[i] : "Wheel " + std::to_string(i + 1);
-        ItemTile<KL_UIModificationWheel>(wheelView, i, "Wheel" + NoBlanks(caption), caption,
-                                         Color(0.12f, 0.12f, 0.13f, 1), wheelCatalogue->wheels[i].price,
-                                         sound, ui::Sprite::Circle())
-            ->wheelIndex = i;
+        auto* tile = ItemTile<KL_UIModificationWheel>(
+            wheelView, i, "Wheel" + NoBlanks(caption), caption, Color(0.12f, 0.12f, 0.13f, 1),
+            wheelCatalogue->wheels[i].price, sound, ui::Sprite::Circle());
+        tile->wheelIndex = i;
+        // The wheel's face, a little from the front.
+        pictures->items.push_back({SwatchOf(tile), "picture:wheel:" + std::to_string(i),
+                                   [model = wheelCatalogue->wheels[i].wheel](GameObject& root) {
+                                       if (auto prefab = engine::Resources::LoadPrefab(model))
+                                           engine::Instantiate(prefab, &root.transform());
+                                   },
+                                   engine::Vector3(-1, -0.12f, -0.35f)});
     }
     classes->views.emplace_back(wheelView);
 
@@ -311,10 +381,16 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     GameObject* spoiler = ClassView(panel, "Spoiler Class", static_cast<int>(std::size(kSpoilers)) + 1);
     ItemTile<KL_UI_Spoiler>(spoiler, 0, "NoSpoiler", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index =
         -1;
-    for (int i = 0; i < static_cast<int>(std::size(kSpoilers)); ++i)
-        ItemTile<KL_UI_Spoiler>(spoiler, i + 1, "Spoiler" + NoBlanks(spoilerCaptions[i]), spoilerCaptions[i],
-                                Color(0.45f, 0.47f, 0.5f, 1), kSpoilerPrice, sound)
-            ->index = i;
+    for (int i = 0; i < static_cast<int>(std::size(kSpoilers)); ++i) {
+        auto* tile =
+            ItemTile<KL_UI_Spoiler>(spoiler, i + 1, "Spoiler" + NoBlanks(spoilerCaptions[i]),
+                                    spoilerCaptions[i], Color(0.45f, 0.47f, 0.5f, 1), kSpoilerPrice, sound);
+        tile->index = i;
+        // The spoiler on a grey boot lid, seen from behind and above.
+        pictures->items.push_back({SwatchOf(tile), "picture:spoiler:" + std::to_string(i),
+                                   [i](GameObject& root) { BuildSpoilerSample(root, i); },
+                                   engine::Vector3(0.55f, -0.5f, 1)});
+    }
     classes->views.emplace_back(spoiler);
 
     // ---- The class buttons down the left side ----

@@ -87,7 +87,7 @@ void BuildCarRental(const MenuPanels& panels) {
             if (!car.canBeRented) continue;
             auto* show = kit::Place(frame, "Rent Car " + car.playerCar, {-80, 10}, {420, 220});
             GameObject* go = show->gameObject();
-            offers::PaintCarPicture(*CarSideView(go, "Car Picture", {0, 30}, {300, 90}), car);
+            offers::PaintCarPicture(*CarSideView(go, "Car Picture", {0, 30}, {260, 117}), car);
             Line(go, "Car Name", car.vehicleName, {0, -70}, {420, 50}, 36);
             go->SetActive(false);
             rental->carIndecies.push_back(i);
@@ -149,7 +149,7 @@ void BuildDailyReward(const MenuPanels& panels) {
             Line(tile, "Coins", std::to_string(kDailyCoins[day]), {0, -50}, {width, 40}, 30, kGold);
         } else if (day == 5) {
             if (const auto* car = CatalogueCar(kDayCar)) {
-                offers::PaintCarPicture(*CarSideView(tile, "Car Picture", {0, 20}, {130, 40}), *car);
+                offers::PaintCarPicture(*CarSideView(tile, "Car Picture", {0, 20}, {130, 58}), *car);
                 Line(tile, "Car Name", car->vehicleName, {0, -50}, {width - 10, 60}, 22, kGold);
             }
         }
@@ -184,7 +184,7 @@ void BuildUnlockPopup(const MenuPanels& panels) {
     popup->UnlockName = Line(frame, "Unlock Name", "", {0, 150}, {760, 60}, 40, kMenuOrange);
 
     auto* carGroup = kit::Place(frame, "Car Unlock", {0, 20}, {600, 180});
-    CarSideView(carGroup->gameObject(), "car", {0, 10}, {360, 110});
+    CarSideView(carGroup->gameObject(), "car", {0, 10}, {380, 171});
     popup->CarUnlock = carGroup->gameObject();
 
     auto* nitroGroup = kit::Place(frame, "Nitro Unlock", {0, 20}, {600, 180});

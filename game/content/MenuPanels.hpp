@@ -61,9 +61,6 @@ ui::Button* MenuButton(engine::GameObject* parent, const std::string& name, cons
 engine::GameObject* MenuFrame(engine::GameObject* parent, const std::string& name, engine::Vector2 size,
                               const std::string& title);
 
-// The strip's picture of a catalogue car (by its template name), drawn once the window is up.
-std::string CarPictureName(const std::string& playerCar);
-
 // Fill the panels: the offers (daily reward, rental, underpowered, unlock popup) and the garage.
 // The menu scene calls both once its panels exist.
 void BuildMenuOfferPanels(const MenuPanels& panels);

@@ -20,6 +20,7 @@
 #include "game/menu/KL_UIMobileDrag.hpp"
 #include "game/menu/KL_UIOptionsManager.hpp"
 #include "game/menu/KL_UI_Rotate_Object.hpp"
+#include "game/offers/CarPicture.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/render/Camera.hpp"
@@ -221,7 +222,7 @@ class StripPictures : public engine::Component {
         const int n =
             std::min<int>(content->transform().childCount(), static_cast<int>(menu->createdCars.size()));
         for (int i = 0; i < n && i < static_cast<int>(catalogue->cars.size()); ++i) {
-            const std::string name = CarPictureName(catalogue->cars[i].playerCar);
+            const std::string name = offers::CarPictureName(catalogue->cars[i].playerCar);
             GameObject* car = menu->createdCars[i].Get();
             if (!ui::HasPicture(name) && car &&
                 render::Graphics::RenderPicture(*car, kPictureW, kPictureH, rgba))
@@ -277,7 +278,8 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
         auto* button = e->AddComponent<ui::Button>();
         auto* picture =
             kit::Place(e, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 9}, {kEntryW - 8, kEntryH - 28});
-        kit::Fill(picture->gameObject(), Color::White(), ui::Sprite::File(CarPictureName(car.playerCar)));
+        kit::Fill(picture->gameObject(), Color::White(),
+                  ui::Sprite::File(offers::CarPictureName(car.playerCar)));
         auto* name = kit::Place(e, "Name", {0.5f, 0}, {0.5f, 0}, {0, 14}, {kEntryW - 8, 24});
         MenuLabel(name->gameObject(), car.vehicleName, 18, kMenuPaleText);
         engine::Ref<GameObject> self = e;
@@ -521,10 +523,6 @@ void BuildMenuScene() {
 }
 
 }  // namespace
-
-std::string CarPictureName(const std::string& playerCar) {
-    return "picture:" + playerCar;
-}
 
 void RegisterMenuScene() {
     engine::SceneManager::Register(1, "Main Menu", BuildMenuScene);

@@ -70,7 +70,13 @@ const CarKind& Kind(int i) {
     static const CarKind kinds[] = {
         {"Sedan", render::meshes::CarShape::Sedan(), {0.2f, 0.35f, 0.7f, 1}, false, 0},
         {"Hatchback", Hatchback(), {0.75f, 0.15f, 0.12f, 1}, true, 0},
-        {"Taxi", render::meshes::CarShape::Sedan(), {0.95f, 0.78f, 0.1f, 1}, false, 0.25f, {1, 1, 0.85f, 1}},
+        // A black cab: the player's cars wear yellow until they are painted, so no traffic does.
+        {"Taxi",
+         render::meshes::CarShape::Sedan(),
+         {0.08f, 0.08f, 0.1f, 1},
+         false,
+         0.25f,
+         {1, 0.95f, 0.8f, 1}},
         {"Van", render::meshes::CarShape::Van(), {0.9f, 0.9f, 0.92f, 1}, true, 0},
         {"Pickup", Pickup(), {0.25f, 0.45f, 0.3f, 1}, false, 0},
         {"Truck", Truck(), {0.55f, 0.55f, 0.6f, 1}, true, 0},

@@ -237,43 +237,192 @@ CarShape CarShape::Bus() {
     return s;
 }
 
+namespace {
+// Height of the lower body's top at z, on the bonnet (z ahead of the cabin) or the boot.
+float DeckHeight(const CarShape& s, float z) {
+    const float L = s.length, y1 = s.beltLine;
+    const float zcf = L * s.cabinFront, zcr = L * s.cabinRear;
+    const float noseZ = std::max(L * 0.5f - s.noseSlope, zcf + 0.01f);
+    const float tailZ = std::min(-L * 0.5f + s.tailSlope, zcr - 0.01f);
+    if (z > zcf) return y1 - s.noseDrop * std::min(1.0f, (z - zcf) / (noseZ - zcf));
+    if (z < zcr) return y1 - s.tailDrop * std::min(1.0f, (zcr - z) / (zcr - tailZ));
+    return y1;
+}
+}  // namespace
+
+std::array<Vector3, 2> LampPositions(const CarShape& s, bool front) {
+    const float hw = s.width * 0.5f, y0 = s.groundClearance, L = s.length;
+    const float zcf = L * s.cabinFront, zcr = L * s.cabinRear;
+    // The lamps sit on the sloped face of the nose (or tail), a little above the middle.
+    const float end = front ? L * 0.5f : -L * 0.5f;
+    const float topZ =
+        front ? std::max(end - s.noseSlope, zcf + 0.01f) : std::min(end + s.tailSlope, zcr - 0.01f);
+    const float topY = front ? s.beltLine - s.noseDrop : s.beltLine - s.tailDrop;
+    const float t = 0.62f;
+    const float y = y0 + (topY - y0) * t, z = end + (topZ - end) * t + (front ? 0.01f : -0.01f);
+    const float x = hw - (front ? 0.3f : 0.25f);
+    return {Vector3{-x, y, z}, Vector3{x, y, z}};
+}
+
 MeshPtr CarBody(const CarShape& s) {
     MeshBuilder b;
     const float L = s.length, W = s.width, hw = W * 0.5f;
     const Color paint = Paint(), glass = Fixed(0.06f, 0.08f, 0.11f), trim = Fixed(0.12f, 0.12f, 0.13f);
+    const Color dark = Fixed(0.04f, 0.04f, 0.05f);
     const float y0 = s.groundClearance, y1 = s.beltLine, zf = L * 0.5f, zr = -L * 0.5f;
+    const float zcf = L * s.cabinFront, zcr = L * s.cabinRear;
+    const float noseZ = std::max(zf - s.noseSlope, zcf + 0.01f), noseY = y1 - s.noseDrop;
+    const float tailZ = std::min(zr + s.tailSlope, zcr - 0.01f), tailY = y1 - s.tailDrop;
+    const float in = 0.04f;
 
-    // Lower body: the top of the nose sits back and a little lower, so the front slopes.
-    std::array<Vector3, 8> body = {Vector3{-hw, y0, zr},
-                                   Vector3{hw, y0, zr},
-                                   Vector3{-hw + 0.04f, y1, zr + 0.12f},
-                                   Vector3{hw - 0.04f, y1, zr + 0.12f},
-                                   Vector3{-hw, y0, zf},
-                                   Vector3{hw, y0, zf},
-                                   Vector3{-hw + 0.04f, y1 - 0.07f, zf - s.noseSlope},
-                                   Vector3{hw - 0.04f, y1 - 0.07f, zf - s.noseSlope}};
-    b.AddHex(body, {paint, paint, trim, paint, paint, paint});
+    // Lower body in three pieces, so bonnet and boot slope on their own: tail, middle, nose.
+    auto piece = [&](float za, float ya0, float ya1, float zb, float yb0, float yb1, float za1, float zb1) {
+        std::array<Vector3, 8> q = {Vector3{-hw, ya0, za},       Vector3{hw, ya0, za},
+                                    Vector3{-hw + in, ya1, za1}, Vector3{hw - in, ya1, za1},
+                                    Vector3{-hw, yb0, zb},       Vector3{hw, yb0, zb},
+                                    Vector3{-hw + in, yb1, zb1}, Vector3{hw - in, yb1, zb1}};
+        b.AddHex(q, {paint, paint, trim, paint, paint, paint});
+    };
+    piece(zr, y0, tailY, zcr, y0, y1, tailZ, zcr);
+    piece(zcr, y0, y1, zcf, y0, y1, zcr, zcf);
+    piece(zcf, y0, y1, zf, y0, noseY, zcf, noseZ);
 
-    // Cabin: narrower at the roof; glass on four sides, paint on the roof.
-    float cw = hw - 0.08f, rw = hw - 0.22f;
-    std::array<Vector3, 8> cabin = {
-        Vector3{-cw, y1, L * s.cabinRear},       Vector3{cw, y1, L * s.cabinRear},
-        Vector3{-rw, s.height, L * s.roofRear},  Vector3{rw, s.height, L * s.roofRear},
-        Vector3{-cw, y1, L * s.cabinFront},      Vector3{cw, y1, L * s.cabinFront},
-        Vector3{-rw, s.height, L * s.roofFront}, Vector3{rw, s.height, L * s.roofFront}};
-    b.AddHex(cabin, {glass, glass, trim, paint, glass, glass});
+    const float cw = hw - 0.08f, rw = std::max(0.15f, hw - s.roofInset);
+    if (!s.openTop) {
+        // Cabin: narrower at the roof; glass on four sides, paint on the roof.
+        std::array<Vector3, 8> cabin = {Vector3{-cw, y1, zcr},
+                                        Vector3{cw, y1, zcr},
+                                        Vector3{-rw, s.height, L * s.roofRear},
+                                        Vector3{rw, s.height, L * s.roofRear},
+                                        Vector3{-cw, y1, zcf},
+                                        Vector3{cw, y1, zcf},
+                                        Vector3{-rw, s.height, L * s.roofFront},
+                                        Vector3{rw, s.height, L * s.roofFront}};
+        b.AddHex(cabin, {glass, glass, trim, paint, glass, glass});
+    } else {
+        // Windscreen, the dark cockpit between it and the seats, headrests and their fairings.
+        const float top = s.height, lean = (top - y1) * 0.8f;
+        std::array<Vector3, 8> screen = {Vector3{-cw, y1, zcf - 0.04f},
+                                         Vector3{cw, y1, zcf - 0.04f},
+                                         Vector3{-cw + 0.05f, top, zcf - lean},
+                                         Vector3{cw - 0.05f, top, zcf - lean},
+                                         Vector3{-cw, y1, zcf},
+                                         Vector3{cw, y1, zcf},
+                                         Vector3{-cw + 0.05f, top, zcf - lean + 0.04f},
+                                         Vector3{cw - 0.05f, top, zcf - lean + 0.04f}};
+        b.AddHex(screen, {trim, trim, trim, trim, glass, glass});
+        b.AddQuad({-cw, y1 + 0.004f, zcr}, {cw, y1 + 0.004f, zcr}, {cw, y1 + 0.004f, zcf - 0.04f},
+                  {-cw, y1 + 0.004f, zcf - 0.04f}, dark, Vector3(0, 1, 0));
+        const float seatX = std::min(0.4f, cw * 0.5f), rise = (top - y1) * 0.55f;
+        for (float sx : {-seatX, seatX}) {
+            b.AddBox({sx, y1 + rise * 0.6f, zcr + 0.1f}, {0.34f, rise * 1.2f, 0.1f}, dark);
+            std::array<Vector3, 8> fairing = {
+                Vector3{sx - 0.2f, y1, zcr - 0.75f},         Vector3{sx + 0.2f, y1, zcr - 0.75f},
+                Vector3{sx - 0.12f, y1 + 0.03f, zcr - 0.7f}, Vector3{sx + 0.12f, y1 + 0.03f, zcr - 0.7f},
+                Vector3{sx - 0.2f, y1, zcr + 0.04f},         Vector3{sx + 0.2f, y1, zcr + 0.04f},
+                Vector3{sx - 0.14f, y1 + rise, zcr + 0.04f}, Vector3{sx + 0.14f, y1 + rise, zcr + 0.04f}};
+            b.AddHex(fairing, {paint, paint, paint, paint, paint, paint});
+        }
+    }
 
     // Bumpers, lamps (glow where the material emits) and a grille.
     b.AddBox({0, y0 + 0.1f, zf + 0.03f}, {W - 0.1f, 0.2f, 0.1f}, trim);
     b.AddBox({0, y0 + 0.1f, zr - 0.03f}, {W - 0.1f, 0.2f, 0.1f}, trim);
-    float lampY = y0 + (y1 - y0) * 0.62f;
-    for (float sx : {-1.0f, 1.0f}) {
-        b.AddBox({sx * (hw - 0.3f), lampY, zf - 0.02f}, {0.38f, 0.13f, 0.08f}, Fixed(1.0f, 0.96f, 0.82f),
-                 1.0f);
-        b.AddBox({sx * (hw - 0.25f), lampY + 0.04f, zr + 0.01f}, {0.34f, 0.14f, 0.06f},
-                 Fixed(0.75f, 0.04f, 0.03f), 1.0f);
+    const auto head = LampPositions(s, true), tail = LampPositions(s, false);
+    const Color headGlass = Fixed(1.0f, 0.96f, 0.82f);
+    if (s.lightBar) {
+        b.AddBox({0, head[0].y, head[0].z}, {W - 0.3f, 0.07f, 0.08f}, headGlass, 1.0f);
+    } else {
+        for (const auto& p : head) b.AddBox(p, {0.38f, 0.13f, 0.08f}, headGlass, 1.0f);
+        b.AddBox({0, head[0].y - 0.04f, head[0].z}, {W * 0.35f, 0.12f, 0.06f}, trim);
     }
-    b.AddBox({0, lampY - 0.04f, zf - 0.01f}, {W * 0.35f, 0.12f, 0.06f}, trim);
+    for (const auto& p : tail)
+        b.AddBox(p + Vector3(0, 0.04f, 0), {0.34f, 0.14f, 0.06f}, Fixed(0.75f, 0.04f, 0.03f), 1.0f);
+
+    if (s.lampPod)
+        for (float x : {-0.45f, -0.15f, 0.15f, 0.45f})
+            b.AddBox({x, y0 + 0.32f, zf + 0.1f}, {0.2f, 0.18f, 0.08f}, Fixed(1.0f, 0.92f, 0.6f), 1.0f);
+    if (s.splitter > 0)
+        b.AddBox({0, y0 + 0.02f, zf + s.splitter * 0.5f}, {W - 0.06f, 0.05f, s.splitter + 0.1f}, dark);
+
+    if (s.hoodBulge > 0) {
+        const float za = zcf + 0.12f, zb = std::min(noseZ - 0.05f, za + L * 0.2f);
+        const float ya = DeckHeight(s, za) - 0.01f, yb = DeckHeight(s, zb) - 0.01f, h = s.hoodBulge;
+        std::array<Vector3, 8> q = {Vector3{-0.32f, ya, za},
+                                    Vector3{0.32f, ya, za},
+                                    Vector3{-0.28f, ya + h, za},
+                                    Vector3{0.28f, ya + h, za},
+                                    Vector3{-0.32f, yb, zb},
+                                    Vector3{0.32f, yb, zb},
+                                    Vector3{-0.28f, yb + h * 0.6f, zb},
+                                    Vector3{0.28f, yb + h * 0.6f, zb}};
+        b.AddHex(q, {paint, paint, trim, paint, paint, dark});
+    }
+    if (s.roofScoop > 0 && !s.openTop) {
+        const float zm = L * (s.roofRear + s.roofFront) * 0.5f, h = s.roofScoop;
+        std::array<Vector3, 8> q = {
+            Vector3{-0.2f, s.height - 0.01f, zm - 0.35f},     Vector3{0.2f, s.height - 0.01f, zm - 0.35f},
+            Vector3{-0.17f, s.height + h * 0.4f, zm - 0.35f}, Vector3{0.17f, s.height + h * 0.4f, zm - 0.35f},
+            Vector3{-0.2f, s.height - 0.01f, zm + 0.15f},     Vector3{0.2f, s.height - 0.01f, zm + 0.15f},
+            Vector3{-0.17f, s.height + h, zm + 0.15f},        Vector3{0.17f, s.height + h, zm + 0.15f}};
+        b.AddHex(q, {paint, paint, trim, paint, paint, dark});
+    }
+    if (s.roofRails && !s.openTop) {
+        const float za = L * s.roofRear + 0.08f, zb = L * s.roofFront - 0.08f;
+        for (float sx : {-1.0f, 1.0f})
+            b.AddBox({sx * (rw - 0.06f), s.height + 0.04f, (za + zb) * 0.5f}, {0.05f, 0.07f, zb - za}, trim);
+    }
+    if (s.fin) {
+        const float za = zr + 0.15f, zb = s.openTop ? zcr : L * s.roofRear;
+        const float topA = DeckHeight(s, za) + 0.12f, topB = s.openTop ? y1 + 0.3f : s.height - 0.04f;
+        std::array<Vector3, 8> q = {Vector3{-0.025f, DeckHeight(s, za) - 0.01f, za},
+                                    Vector3{0.025f, DeckHeight(s, za) - 0.01f, za},
+                                    Vector3{-0.025f, topA, za},
+                                    Vector3{0.025f, topA, za},
+                                    Vector3{-0.025f, y1 - 0.01f, zb},
+                                    Vector3{0.025f, y1 - 0.01f, zb},
+                                    Vector3{-0.025f, topB, zb},
+                                    Vector3{0.025f, topB, zb}};
+        b.AddHex(q, {paint, paint, paint, paint, paint, paint});
+    }
+    if (s.stripes) {
+        const Vector3 up(0, 1, 0);
+        for (float x : {-0.2f, 0.2f}) {
+            const float xa = x - 0.08f, xb = x + 0.08f, e = 0.006f;
+            b.AddQuad({xa, y1 + e, zcf}, {xb, y1 + e, zcf}, {xb, noseY + e, noseZ}, {xa, noseY + e, noseZ},
+                      dark, up);
+            b.AddQuad({xa, tailY + e, tailZ}, {xb, tailY + e, tailZ}, {xb, y1 + e, zcr}, {xa, y1 + e, zcr},
+                      dark, up);
+            if (!s.openTop && rw > 0.35f)
+                b.AddQuad({xa, s.height + e, L * s.roofRear}, {xb, s.height + e, L * s.roofRear},
+                          {xb, s.height + e, L * s.roofFront}, {xa, s.height + e, L * s.roofFront}, dark, up);
+        }
+    }
+
+    const auto wheels = WheelPositions(s);
+    if (s.fenderFlare > 0) {
+        // Arches over the wheels that stand out of the flanks.
+        const float r = s.wheelRadius, f = s.fenderFlare;
+        for (const auto& w : wheels) {
+            const float sx = w.x < 0 ? -1.0f : 1.0f, za = w.z - r - 0.18f, zb = w.z + r + 0.18f;
+            const float ya = std::max(y0, r * 0.6f), yb = std::min(y1 - 0.02f, r * 2 + 0.14f);
+            const float xi = sx * (hw - 0.03f), xo = sx * (hw + f), xt = sx * (hw - 0.01f);
+            std::array<Vector3, 8> q = {Vector3{xi, ya, za}, Vector3{xo, ya, za}, Vector3{xi, yb, za},
+                                        Vector3{xt, yb, za}, Vector3{xi, ya, zb}, Vector3{xo, ya, zb},
+                                        Vector3{xi, yb, zb}, Vector3{xt, yb, zb}};
+            if (sx < 0) {
+                std::swap(q[0], q[1]), std::swap(q[2], q[3]), std::swap(q[4], q[5]), std::swap(q[6], q[7]);
+            }
+            b.AddHex(q, {paint, paint, trim, paint, paint, paint});
+        }
+    }
+    if (s.sideIntakes) {
+        const float r = s.wheelRadius, za = wheels[2].z + r + 0.2f, zb = za + std::min(0.8f, L * 0.16f);
+        const float ya = y0 + 0.12f, yb = y1 - 0.12f;
+        for (float sx : {-1.0f, 1.0f})
+            b.AddBox({sx * (hw - 0.01f), (ya + yb) * 0.5f, (za + zb) * 0.5f}, {0.05f, yb - ya, zb - za},
+                     dark);
+    }
     return b.Build("CarBody");
 }
 
@@ -281,6 +430,8 @@ std::array<Vector3, 4> WheelPositions(const CarShape& s) {
     float x = s.width * 0.5f - s.wheelWidth * 0.5f + 0.04f;
     float zf = s.length * 0.5f - std::max(0.75f, s.length * 0.17f);
     float zr = -s.length * 0.5f + std::max(0.75f, s.length * 0.17f);
+    if (s.frontAxle != 0) zf = s.frontAxle;
+    if (s.rearAxle != 0) zr = s.rearAxle;
     float y = s.wheelRadius;
     return {Vector3{-x, y, zf}, Vector3{x, y, zf}, Vector3{-x, y, zr}, Vector3{x, y, zr}};
 }

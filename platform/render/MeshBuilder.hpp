@@ -59,8 +59,26 @@ struct CarShape {
     float roofRear = -0.25f;  // roof, the same way
     float roofFront = -0.02f;
     float noseSlope = 0.38f;  // how far back the top of the nose sits (m)
+    float noseDrop = 0.07f;   // how far below the belt line the top of the nose sits (m)
+    float tailSlope = 0.12f;  // the same at the tail
+    float tailDrop = 0.0f;
+    float roofInset = 0.22f;  // how much narrower than the body the roof is, each side (m)
     float wheelRadius = 0.33f;
     float wheelWidth = 0.24f;
+    // Details that tell one car from another; all off by default.
+    bool openTop = false;      // no roof: a windscreen, a dark cockpit and two seat fairings
+    float hoodBulge = 0;       // height of a scoop on the bonnet (m)
+    float roofScoop = 0;       // height of an air intake on the roof (m)
+    float fenderFlare = 0;     // how far the wheel arches stand out from the flanks (m)
+    float splitter = 0;        // how far a dark lip reaches out under the nose (m)
+    bool sideIntakes = false;  // dark intakes on the flanks ahead of the rear wheels
+    bool fin = false;          // a fin along the middle of the tail
+    bool roofRails = false;
+    bool lampPod = false;   // four extra lamps across the nose
+    bool lightBar = false;  // one lamp across the whole nose instead of two
+    bool stripes = false;   // two dark stripes from the nose over the roof to the tail
+    float frontAxle = 0;    // where the axles are along z (m); 0 = the stock spacing
+    float rearAxle = 0;
     static CarShape Sedan() { return {}; }
     static CarShape Suv();
     static CarShape Van();
@@ -68,6 +86,8 @@ struct CarShape {
 };
 // Body and cabin, origin on the ground under the car's centre, +z forward. Wheels are separate.
 MeshPtr CarBody(const CarShape& shape = {});
+// Centres of the head lamps (front) or the tail lamps, left then right, on the body's faces.
+std::array<Vector3, 2> LampPositions(const CarShape& shape, bool front);
 // Wheel centres (front left, front right, rear left, rear right) for a shape.
 std::array<Vector3, 4> WheelPositions(const CarShape& shape);
 // A tyre with a hub along x, centred on the origin.

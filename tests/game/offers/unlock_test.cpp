@@ -1,8 +1,11 @@
 // The unlock popup: the level numbers that open it, what it shows and its one-time nitro gift.
+#include <optional>
 #include <string>
 
+#include "game/garage/KL_VehicleUpgrade_Paint.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/vehicle/Vehicles.hpp"
 #include "tests/game/offers/OffersFixture.hpp"
 
 namespace offerstest {
@@ -47,6 +50,30 @@ TEST_F(UnlockTest, AFreshGameShowsTheFirstCarOnceAtMenuStart) {
     // The next menu start goes straight to car selection.
     StartMenu();
     EXPECT_EQ(OpenPanel(), "cars");
+}
+
+TEST_F(UnlockTest, TheCarsPictureWearsThePaintTheCarShows) {
+    // Unpainted, the car wears the default body colour; painted, its own paint.
+    const std::optional<engine::Color> stored[] = {std::nullopt, engine::Color(0.1f, 0.6f, 0.2f, 1)};
+    for (const auto& paint : stored) {
+        SetUp();
+        const auto& car = KL_PlayerCars::Instance()->cars[0];
+        if (paint) vehicle::Vehicles::SetColor(car.playerCar + "(Clone)BodyColor", *paint);
+        KL_MainMenuHandler* menu = StartMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(OpenPanel(), "unlock");
+        auto* shown = menu->createdCars[0].Get();
+        ASSERT_NE(shown, nullptr);
+        auto* body = shown->GetComponentInChildren<KL_VehicleUpgrade_Paint>(true);
+        ASSERT_NE(body, nullptr);
+        const engine::Color want = KL_VehicleUpgrade_Paint::StoredColor(*body);
+        if (paint) {
+            EXPECT_EQ(want, *paint);
+        }
+        auto* picture = Unlock()->CarUnlock->transform().Find("car")->gameObject()->GetComponent<ui::Image>();
+        EXPECT_EQ(picture->color, want) << (paint ? "painted" : "unpainted");
+        TearDown();
+    }
 }
 
 TEST_F(UnlockTest, NitroChargesComeOnceAndTheEndlessModeIsAnnounced) {
