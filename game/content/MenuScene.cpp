@@ -218,15 +218,11 @@ class StripPictures : public engine::Component {
         auto* content = container.Get();
         const auto* catalogue = KL_PlayerCars::Instance();
         if (!menu || !content || !catalogue) return;
-        std::vector<unsigned char> rgba;
         const int n =
             std::min<int>(content->transform().childCount(), static_cast<int>(menu->createdCars.size()));
         for (int i = 0; i < n && i < static_cast<int>(catalogue->cars.size()); ++i) {
             const std::string name = offers::CarPictureName(catalogue->cars[i].playerCar);
-            GameObject* car = menu->createdCars[i].Get();
-            if (!ui::HasPicture(name) && car &&
-                render::Graphics::RenderPicture(*car, kPictureW, kPictureH, rgba))
-                ui::RegisterPicture(name, kPictureW, kPictureH, rgba);
+            offers::DrawCarPortrait(i);
             if (!ui::HasPicture(name)) continue;
             if (auto* p = content->transform().GetChild(i)->Find("Picture"))
                 if (auto* img = p->gameObject()->GetComponent<ui::Image>()) {
@@ -246,7 +242,6 @@ class StripPictures : public engine::Component {
                 img->color = i == menu->carIndex ? kShownEntry : kEntry;
     }
 
-    static constexpr int kPictureW = 320, kPictureH = 144;
     static constexpr Color kEntry{0.13f, 0.15f, 0.21f, 0.95f};
     static constexpr Color kShownEntry{0.85f, 0.5f, 0.06f, 1};
 };

@@ -1,6 +1,10 @@
 #include "game/offers/CarPicture.hpp"
 
+#include <vector>
+
 #include "game/data/KL_KorvelProperties.hpp"
+#include "game/menu/KL_MainMenuHandler.hpp"
+#include "platform/render/Graphics.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/vehicle/Vehicles.hpp"
 
@@ -24,6 +28,22 @@ std::string CarPictureName(const std::string& playerCar) {
     return "picture:" + playerCar;
 }
 
+bool DrawCarPortrait(int index) {
+    const auto* catalogue = KL_PlayerCars::Instance();
+    if (!catalogue || index < 0 || index >= static_cast<int>(catalogue->cars.size())) return false;
+    const std::string name = CarPictureName(catalogue->cars[index].playerCar);
+    if (ui::HasPicture(name)) return true;
+    auto* menu = KL_MainMenuHandler::Instance();
+    if (!menu || index >= static_cast<int>(menu->createdCars.size())) return false;
+    engine::GameObject* car = menu->createdCars[index].Get();
+    std::vector<unsigned char> rgba;
+    // Nearly side-on, so the silhouette tells the car, with a little of the nose.
+    if (!car || !render::Graphics::RenderPicture(*car, kPortraitW, kPortraitH, rgba,
+                                                 engine::Vector3(-0.9f, -0.22f, -0.37f), 26))
+        return false;
+    return ui::RegisterPicture(name, kPortraitW, kPortraitH, rgba);
+}
+
 engine::Color CarPaint(const KL_PlayerCars::Cars& car) {
     engine::Color def(0.5f, 0.5f, 0.5f, 1);
     if (auto* props = KL_KorvelProperties::Instance()) def = props->_defaultBodyColor;
@@ -45,7 +65,17 @@ void PaintCarPicture(ui::Image& picture, const KL_PlayerCars::Cars& car) {
 
 void CarPortrait::Update() {
     auto* picture = gameObject()->GetComponent<ui::Image>();
-    if (!picture || ShowPortrait(*picture, playerCar)) SetEnabled(false);
+    if (!picture || render::Graphics::headless()) {
+        SetEnabled(false);
+        return;
+    }
+    if (!ui::HasPicture(CarPictureName(playerCar)))
+        if (const auto* catalogue = KL_PlayerCars::Instance())
+            for (int i = 0; i < static_cast<int>(catalogue->cars.size()); ++i)
+                if (catalogue->cars[i].playerCar == playerCar) DrawCarPortrait(i);
+    // Drawn or not (no showroom car to draw from), the picture keeps its flat side view.
+    ShowPortrait(*picture, playerCar);
+    SetEnabled(false);
 }
 
 }  // namespace offers

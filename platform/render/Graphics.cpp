@@ -489,7 +489,8 @@ bool Graphics::RenderPicture(engine::GameObject& root, int width, int height,
     v.ph = height;
     v.clear = ClearFlags::Nothing;
     LightData light;
-    light.sunDirection = glm::normalize(Vector3(0.35f, -0.8f, 0.45f));
+    // Lit from above and over the viewer's shoulder, so the faces the picture shows are bright.
+    light.sunDirection = glm::normalize(dir + Vector3(0, -0.9f, 0) - v.right * 0.35f);
     light.sunColor = Color(1.1f, 1.08f, 1.0f, 1);
 
     Backend& be = *s.backend;

@@ -400,24 +400,26 @@ MeshPtr CarBody(const CarShape& s) {
     }
 
     const auto wheels = WheelPositions(s);
-    if (s.fenderFlare > 0) {
-        // Arches over the wheels that stand out of the flanks.
-        const float r = s.wheelRadius, f = s.fenderFlare;
-        for (const auto& w : wheels) {
-            const float sx = w.x < 0 ? -1.0f : 1.0f, za = w.z - r - 0.18f, zb = w.z + r + 0.18f;
-            const float ya = std::max(y0, r * 0.6f), yb = std::min(y1 - 0.02f, r * 2 + 0.14f);
-            const float xi = sx * (hw - 0.03f), xo = sx * (hw + f), xt = sx * (hw - 0.01f);
-            std::array<Vector3, 8> q = {Vector3{xi, ya, za}, Vector3{xo, ya, za}, Vector3{xi, yb, za},
-                                        Vector3{xt, yb, za}, Vector3{xi, ya, zb}, Vector3{xo, ya, zb},
-                                        Vector3{xi, yb, zb}, Vector3{xt, yb, zb}};
-            if (sx < 0) {
-                std::swap(q[0], q[1]), std::swap(q[2], q[3]), std::swap(q[4], q[5]), std::swap(q[6], q[7]);
-            }
-            b.AddHex(q, {paint, paint, trim, paint, paint, paint});
-        }
+    // Arches over the wheels: flares that stand out of the flanks, and, where a low bonnet or boot
+    // would leave a tyre showing through it, a raised wing over the wheel.
+    const float r = s.wheelRadius, f = s.fenderFlare;
+    for (const auto& w : wheels) {
+        const float za = w.z - r - 0.16f, zb = w.z + r + 0.16f, need = 2 * r + 0.06f;
+        const float deck = std::min({DeckHeight(s, za), DeckHeight(s, w.z), DeckHeight(s, zb)});
+        const bool low = deck < need;
+        if (f <= 0 && !low) continue;
+        const float sx = w.x < 0 ? -1.0f : 1.0f;
+        const float ya = std::max(y0, r * 0.6f),
+                    yb = low ? need + 0.03f : std::min(y1 - 0.02f, r * 2 + 0.14f);
+        const float xi = sx * (low ? hw - s.wheelWidth - 0.14f : hw - 0.03f), xo = sx * (hw + f);
+        const float xt = sx * (hw - 0.02f + f * 0.3f);
+        std::array<Vector3, 8> q = {Vector3{xi, ya, za}, Vector3{xo, ya, za}, Vector3{xi, yb, za},
+                                    Vector3{xt, yb, za}, Vector3{xi, ya, zb}, Vector3{xo, ya, zb},
+                                    Vector3{xi, yb, zb}, Vector3{xt, yb, zb}};
+        b.AddHex(q, {paint, paint, trim, paint, paint, paint});
     }
     if (s.sideIntakes) {
-        const float r = s.wheelRadius, za = wheels[2].z + r + 0.2f, zb = za + std::min(0.8f, L * 0.16f);
+        const float za = wheels[2].z + r + 0.2f, zb = za + std::min(0.8f, L * 0.16f);
         const float ya = y0 + 0.12f, yb = y1 - 0.12f;
         for (float sx : {-1.0f, 1.0f})
             b.AddBox({sx * (hw - 0.01f), (ya + yb) * 0.5f, (za + zb) * 0.5f}, {0.05f, yb - ya, zb - za},

@@ -57,7 +57,8 @@ TEST_F(CarLooks, NoTwoCatalogueCarsShareABodyShape) {
     }
     for (size_t i = 0; i < shapes.size(); ++i)
         for (size_t j = i + 1; j < shapes.size(); ++j)
-            EXPECT_NE(shapes[i], shapes[j]) << cars->cars[i].vehicleName << " and " << cars->cars[j].vehicleName;
+            EXPECT_NE(shapes[i], shapes[j])
+                << cars->cars[i].vehicleName << " and " << cars->cars[j].vehicleName;
 }
 
 TEST_F(CarLooks, NoTrafficCarIsPaintedCloseToTheDefaultBodyColour) {
