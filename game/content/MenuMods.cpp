@@ -145,7 +145,7 @@ void BuildSpoilerSample(GameObject& root, int kind) {
     const float deck = 0.9f;
     auto grey = std::make_shared<render::Material>("Sample Body", Color(0.42f, 0.44f, 0.48f, 1));
     GameObject* tail = engine::CreateGameObject("Tail", &root.transform());
-    tail->transform().SetLocalPosition({0, shape.beltLine - deck * 0.5f, -shape.length * 0.5f + deck * 0.5f});
+    tail->transform().SetLocalPosition({0, shape.beltLine - deck * 0.3f, -shape.length * 0.5f + deck * 0.5f});
     tail->AddComponent<render::MeshRenderer>(m::Box({shape.width, deck * 0.6f, deck}), grey);
     Color paint(0.5f, 0.5f, 0.5f, 1);
     if (auto* props = KL_KorvelProperties::Instance()) paint = props->_defaultBodyColor;
