@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/FolderLock.hpp"
@@ -47,6 +48,30 @@ Result WithStore(Call call, Result fallback) {
     std::lock_guard lock(StoreMutex());
     Store* store = EnsureStore();
     return store ? call(*store) : fallback;
+}
+
+// The player action in progress: the store it began on, how many scopes are open, and what to do
+// once it is saved or when it is undone.
+struct Action {
+    Store* store = nullptr;
+    int depth = 0;
+    std::vector<std::function<void()>> undo;
+    std::vector<std::function<void()>> saved;
+};
+
+Action& OpenAction() {
+    static Action action;
+    return action;
+}
+
+// Caller holds StoreMutex(). A store changed under an open action takes the action with it: it
+// then counts as not saved.
+void DropAction() {
+    auto& a = OpenAction();
+    if (a.depth == 0 || !a.store) return;
+    engine::Log::Error("prefs: the store changed while an action was being saved; it is not saved");
+    a.store->End(nullptr);
+    a.store = nullptr;
 }
 
 const char* NonEmptyEnv(const char* name) {
@@ -98,6 +123,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataDir, std::string* error)
             CurrentLock() = std::move(folderLock);
         return false;
     }
+    DropAction();
     CurrentStore() = std::move(opened);
     CurrentLock() = std::move(folderLock);
     return true;
@@ -106,12 +132,14 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataDir, std::string* error)
 void PlayerPrefs::UseInMemory() {
     auto fresh = Store::OpenInMemory();
     std::lock_guard lock(StoreMutex());
+    DropAction();
     CurrentStore() = std::move(fresh);
     CurrentLock().reset();
 }
 
 void PlayerPrefs::Close() {
     std::lock_guard lock(StoreMutex());
+    DropAction();
     CurrentStore().reset();
     CurrentLock().reset();
 }
@@ -137,6 +165,14 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return WithStore([&](Store& s) { return s.HasKey(key); }, false);
 }
 
+bool PlayerPrefs::HasInt(std::string_view key) {
+    return WithStore([&](Store& s) { return s.HasInt(key); }, false);
+}
+
+bool PlayerPrefs::HasString(std::string_view key) {
+    return WithStore([&](Store& s) { return s.HasString(key); }, false);
+}
+
 void PlayerPrefs::DeleteKey(std::string_view key) {
     WithStore([&](Store& s) { return (s.DeleteKey(key), true); }, false);
 }
@@ -155,6 +191,69 @@ bool PlayerPrefs::SetFloat(std::string_view key, float value) {
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     return WithStore([&](Store& s) { return s.SetString(key, value); }, false);
+}
+
+Transaction::Transaction() {
+    std::lock_guard lock(StoreMutex());
+    auto& a = OpenAction();
+    if (a.depth == 0) {
+        a.store = EnsureStore();
+        a.undo.clear();
+        a.saved.clear();
+        outermost_ = true;
+    }
+    ++a.depth;
+    if (a.store) a.store->Begin();
+}
+
+Transaction::~Transaction() {
+    if (!done_) Commit();
+}
+
+bool Transaction::Commit() {
+    if (done_) return ok_;
+    done_ = true;
+    auto& a = OpenAction();
+    std::string why = "no store is open";
+    std::vector<std::function<void()>> undo, saved;
+    {
+        std::lock_guard lock(StoreMutex());
+        ok_ = a.store && a.store->End(&why);
+        --a.depth;
+        if (!outermost_) return ok_;
+        a.store = nullptr;
+        undo.swap(a.undo);
+        saved.swap(a.saved);
+    }
+    // Outside the lock: the steps read the store again.
+    if (ok_) {
+        for (auto& step : saved) step();
+        return true;
+    }
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+    if (!OnFailed.Empty()) OnFailed.Raise(why);
+    return false;
+}
+
+bool Transaction::Open() {
+    std::lock_guard lock(StoreMutex());
+    return OpenAction().depth > 0;
+}
+
+void Transaction::OnUndo(std::function<void()> step) {
+    std::lock_guard lock(StoreMutex());
+    if (OpenAction().depth > 0) OpenAction().undo.push_back(std::move(step));
+}
+
+void Transaction::OnSaved(std::function<void()> step) {
+    {
+        std::lock_guard lock(StoreMutex());
+        if (OpenAction().depth > 0) {
+            OpenAction().saved.push_back(std::move(step));
+            return;
+        }
+    }
+    step();
 }
 
 }  // namespace prefs

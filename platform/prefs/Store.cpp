@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Log.hpp"
 
@@ -217,6 +218,91 @@ bool MoveAside(const fs::path& file, fs::path* moved, std::string* why) {
     return true;
 }
 
+// Every line of the check's report, up to its limit of lines.
+int QueryLines(sqlite3* db, const char* sql, std::vector<std::string>* out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Store::Statement stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    out->clear();
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(raw, 0);
+        out->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// True when the check finds nothing wrong but rows of our table that break its rules (a type
+// outside the three, a missing value): the file itself is sound.
+bool OnlyBrokenRules(sqlite3* db) {
+    std::vector<std::string> lines;
+    if (QueryLines(db, "PRAGMA quick_check(1000)", &lines) != SQLITE_OK || lines.empty() ||
+        lines.size() >= 1000)
+        return false;
+    for (const auto& line : lines)
+        if (line != "CHECK constraint failed in prefs" && line.rfind("NULL value in prefs.", 0) != 0)
+            return false;
+    return true;
+}
+
+constexpr const char* kBadRows =
+    "key IS NULL OR type IS NULL OR value IS NULL OR type NOT IN ('int','float','text')";
+
+// Logs and deletes the rows that break the table's rules, in one transaction.
+int DropBadRows(sqlite3* db) {
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(
+        db, Cat({"SELECT key, quote(type), quote(value) FROM prefs WHERE ", kBadRows}).c_str(), -1, &raw,
+        nullptr);
+    Store::Statement stmt(raw);
+    int count = 0;
+    if (rc == SQLITE_OK) rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+            return std::string(t ? t : "NULL");
+        };
+        // The first few name themselves; the count says the rest.
+        if (++count <= 20)
+            engine::Log::Warning(
+                Cat({"prefs: dropping row ", Quoted(std::string_view(text(0))), " of type ", text(1),
+                     " holding ", Quoted(std::string_view(text(2))), ": it breaks the table's rules"}));
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    stmt.reset();
+    if (rc == SQLITE_OK) rc = Exec(db, Cat({"DELETE FROM prefs WHERE ", kBadRows}).c_str());
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Exec(db, "ROLLBACK");
+        return rc;
+    }
+    engine::Log::Warning(Cat({"prefs: dropped ", std::to_string(count),
+                              " row(s) that broke the table's rules and kept the rest"}));
+    return SQLITE_OK;
+}
+
+// A failed commit as the player reads it.
+std::string SaveFailure(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "the save file can no longer be written";
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            return "the disk could not be written";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "the save file is busy";
+        default:
+            return sqlite3_errstr(code);
+    }
+}
+
 }  // namespace
 
 void Store::DbCloser::operator()(sqlite3* db) const {
@@ -278,6 +364,13 @@ std::unique_ptr<Store> Store::TryOpen(const fs::path& file, std::string& why, bo
     std::string answer;
     if ((rc = UntilNotBusy([&] { return QueryText(raw, "PRAGMA quick_check", &answer); })) != SQLITE_OK)
         return fail(rc, "cannot check");
+    if (answer != "ok" && OnlyBrokenRules(raw)) {
+        // Rows that break the table's rules are unreadable, but the rest is the player's progress.
+        if ((rc = UntilNotBusy([&] { return DropBadRows(raw); })) != SQLITE_OK)
+            return fail(rc, "cannot drop bad rows");
+        if ((rc = UntilNotBusy([&] { return QueryText(raw, "PRAGMA quick_check", &answer); })) != SQLITE_OK)
+            return fail(rc, "cannot check");
+    }
     if (answer != "ok") {
         // Its report runs over several lines; the log gets one.
         std::replace(answer.begin(), answer.end(), '\n', ' ');
@@ -465,36 +558,104 @@ bool Store::HasKey(std::string_view key) {
     return rc == SQLITE_ROW;
 }
 
+bool Store::HasInt(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = get_.get();
+    InUse use(stmt);
+    return Find(stmt, key, "int") && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+}
+
+bool Store::HasString(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = get_.get();
+    InUse use(stmt);
+    return Find(stmt, key, "text") && sqlite3_column_type(stmt, 1) == SQLITE_TEXT;
+}
+
+void Store::Begin() {
+    std::lock_guard lock(mutex_);
+    if (depth_++ > 0) return;
+    failure_ = 0;
+    failureText_.clear();
+    const int rc = Exec(db_.get(), "BEGIN");
+    if (rc != SQLITE_OK) Doom(rc);
+}
+
+bool Store::End(std::string* why) {
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) return true;
+    if (depth_ > 1) {
+        --depth_;
+        return failure_ == 0;
+    }
+    if (failure_ == 0) {
+        // The one commit of the action: its sync is where it reaches the disk.
+        const int rc = Exec(db_.get(), "COMMIT");
+        if (rc != SQLITE_OK) Doom(rc);
+    }
+    depth_ = 0;
+    if (failure_ == 0) return true;
+    // Some errors end the transaction by themselves; whatever is left of it goes.
+    if (!sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
+    engine::Log::Error(Cat({"prefs: could not save (", failureText_, "); the action was rolled back"}));
+    if (why) *why = SaveFailure(failure_);
+    failure_ = 0;
+    return false;
+}
+
+void Store::Doom(int code) {
+    if (depth_ == 0 || failure_ != 0) return;
+    failure_ = code;
+    failureText_ = sqlite3_errmsg(db_.get());
+    if (failureText_.empty() || failureText_ == "not an error") failureText_ = sqlite3_errstr(code);
+}
+
+bool Store::MayWrite(std::string_view key) {
+    if (depth_ == 0 || failure_ == 0) return true;
+    // The action is lost already; writing on would commit part of it by itself.
+    engine::Log::Warning(Cat({"prefs: not saving ", Quoted(key), ": this action could not be saved"}));
+    return false;
+}
+
 void Store::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
+    if (!MayWrite(key)) return;
     sqlite3_stmt* stmt = delete_.get();
     InUse use(stmt);
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         engine::Log::Error(Cat({"prefs: cannot delete ", Quoted(key), ": ", sqlite3_errmsg(db_.get())}));
+        Doom(rc);
+    }
 }
 
 void Store::DeleteAll() {
     std::lock_guard lock(mutex_);
+    if (!MayWrite("*")) return;
     sqlite3_stmt* stmt = deleteAll_.get();
     InUse use(stmt);
-    if (sqlite3_step(stmt) != SQLITE_DONE)
+    if (const int rc = sqlite3_step(stmt); rc != SQLITE_DONE) {
         engine::Log::Error(Cat({"prefs: cannot delete all keys: ", sqlite3_errmsg(db_.get())}));
+        Doom(rc);
+    }
 }
 
 template <class BindValue>
 bool Store::Upsert(std::string_view key, const char* type, BindValue bindValue) {
     std::lock_guard lock(mutex_);
+    if (!MayWrite(key)) return false;
     sqlite3_stmt* stmt = set_.get();
     InUse use(stmt);
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = bindValue(stmt);
-    // Autocommit: DONE means the row is committed and synced.
+    // Outside a transaction DONE means the row is committed and synced; inside one, that it is
+    // part of the action's commit.
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
         engine::Log::Error(Cat({"prefs: cannot save ", Quoted(key), ": ", sqlite3_errmsg(db_.get())}));
+        Doom(rc);
         return false;
     }
     return true;

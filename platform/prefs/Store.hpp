@@ -1,7 +1,9 @@
 #pragma once
 // The player's settings: typed key-value pairs in one SQLite file, prefs.sqlite3 in the data folder.
-// Every set is committed and synced before it returns, so a crash or kill right after a set never
-// loses it. A damaged database is moved aside and a fresh one started instead of failing the game.
+// A set outside a transaction is committed and synced before it returns, so a crash or kill right
+// after it never loses it. Between Begin and End every set goes into one transaction that reaches
+// the disk whole at End or not at all. A damaged database is moved aside and a fresh one started
+// instead of failing the game; rows that merely break the table's rules are dropped and logged.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -33,7 +35,11 @@ class Store {
     int GetInt(std::string_view key, int defaultValue = 0);
     float GetFloat(std::string_view key, float defaultValue = 0);
     std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    // Presence, whatever the type: the keys the game defines by presence (bought, owned).
     bool HasKey(std::string_view key);
+    // Presence with that type: a key read with a type holds nothing while it holds another.
+    bool HasInt(std::string_view key);
+    bool HasString(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -42,6 +48,13 @@ class Store {
     // NaN and infinities are kept as they are; callers clamp.
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
+
+    // Opens a transaction, or joins the one already open (counted, so each Begin needs its End).
+    void Begin();
+    // Closes one Begin. The last one commits; false when that failed (or a write inside it did),
+    // and then everything since the first Begin is rolled back. why says what went wrong.
+    bool End(std::string* why = nullptr);
+    bool InTransaction() const { return depth_ > 0; }
 
     // The database file; empty for an in-memory store.
     const std::filesystem::path& Path() const { return path_; }
@@ -68,8 +81,17 @@ class Store {
     template <class BindValue>
     bool Upsert(std::string_view key, const char* type, BindValue bindValue);
 
+    // Marks the open transaction failed with the connection's error; its later writes are refused.
+    void Doom(int code);
+    // A write may go ahead: false inside a transaction that already failed.
+    bool MayWrite(std::string_view key);
+
     std::filesystem::path path_;
     std::mutex mutex_;
+    int depth_ = 0;
+    // The first failure inside the open transaction (0 while none).
+    int failure_ = 0;
+    std::string failureText_;
     std::set<std::string, std::less<>> typeMismatches_;
     // Declared after db_ so they are finalized before it closes.
     Db db_;

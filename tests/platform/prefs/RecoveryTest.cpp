@@ -103,6 +103,45 @@ TEST(PrefsRecovery, DamagedDatabaseIsMovedAsideAndAFreshOneStarts) {
     }
 }
 
+// Rows another program wrote past the table's rules (its type check switched off): only they go.
+TEST(PrefsRecovery, RowsThatBreakTheTablesRulesAreDroppedAndEveryGoodRowKept) {
+    TempDir dir;
+    const fs::path file = dir.path() / Store::kFileName;
+    {
+        auto store = Store::Open(dir.path(), nullptr);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("Currency", 45000));
+        ASSERT_TRUE(store->SetInt("SedanOwned", 1));
+        ASSERT_TRUE(store->SetString("first_open_time", "638000000000000000"));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "PRAGMA ignore_check_constraints=1;"
+                               "INSERT INTO prefs VALUES('odd', 'blob', x'00');"
+                               "INSERT INTO prefs VALUES('odder', 'INT', 3);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_NE(test::RawQuery(file, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+
+    engine::LogCapture log;
+    std::string error;
+    auto store = Store::Open(dir.path(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty()) << log.Text();
+    EXPECT_EQ(store->GetInt("Currency"), 45000);
+    EXPECT_TRUE(store->HasKey("SedanOwned"));
+    EXPECT_EQ(store->GetString("first_open_time"), "638000000000000000");
+    EXPECT_FALSE(store->HasKey("odd"));
+    EXPECT_FALSE(store->HasKey("odder"));
+    EXPECT_TRUE(log.Contains("'odd'") && log.Contains("'odder'")) << log.Text();
+    store.reset();
+    EXPECT_EQ(test::RawQuery(file, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+}
+
 TEST(PrefsRecovery, EarlierMovedCopiesAreNeverOverwritten) {
     TempDir dir;
     const fs::path file = dir.path() / Store::kFileName;
