@@ -3,11 +3,20 @@
 #include <cmath>
 
 #include "game/data/KL_KorvelProperties.hpp"
+#include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/menu/KL_UICanvasUtils.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/BuildSettings.hpp"
 
 engine::Ref<KL_AdHandler> KL_AdHandler::_instatnce;
+
+namespace {
+// A reward given in the menu and then undone leaves the showroom as it was.
+void ShowMenuIfUndone() {
+    if (auto* menu = KL_MainMenuHandler::Instance()) menu->ShowStoredIfUndone();
+}
+}  // namespace
 
 namespace {
 float g_screenW = 1280, g_screenH = 720, g_dpi = 160;
@@ -123,6 +132,9 @@ void KL_AdHandler::OnRewardedAdFailedToDisplayEvent(const std::string&, const st
 }
 
 void KL_AdHandler::OnRewardedAdReceivedRewardEvent(const std::string&, const services::AdInfo&) {
+    // Whatever the reward stores is saved as one action.
+    prefs::Transaction reward;
+    ShowMenuIfUndone();
     if (OnRewardResult) OnRewardResult(true);
 }
 
@@ -130,6 +142,8 @@ void KL_AdHandler::WatchReward(RewardResult rewardResult) {
     OnRewardResult = rewardResult;
     auto props = KL_KorvelProperties::Instance();
     if (props && props->_freeAds) {
+        prefs::Transaction reward;
+        ShowMenuIfUndone();
         if (rewardResult) rewardResult(true);
         return;
     }

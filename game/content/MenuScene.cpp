@@ -20,6 +20,7 @@
 #include "game/menu/KL_UIMobileDrag.hpp"
 #include "game/menu/KL_UIOptionsManager.hpp"
 #include "game/menu/KL_UI_Rotate_Object.hpp"
+#include "game/menu/SaveFailureNotice.hpp"
 #include "game/offers/CarPicture.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -387,7 +388,8 @@ GameObject* BuildModeSelection(GameObject* canvas, KL_MainMenuHandler& h,
     return panel;
 }
 
-// The popups the controller and the garage show: not enough coins, a reward, information.
+// The popups the controller and the garage show: not enough coins, a reward, information, and
+// a save that failed.
 void BuildInfoPopups(GameObject* canvas) {
     GameObject* root = FullScreen(canvas, "Info Popups");
     auto* info = root->AddComponent<KL_UIInfoDisplayer>();
@@ -410,6 +412,8 @@ void BuildInfoPopups(GameObject* canvas) {
     });
     info->reward = popup("RewardPopup", "Reward!", kMenuGreen, info->rewardDescText);
     info->info = popup("InfoPopup", "Info", kMenuBlue, info->infoDescText);
+    auto* notice = root->AddComponent<SaveFailureNotice>();
+    notice->popup = popup("SaveFailedPopup", "Not Saved", kMenuRed, notice->message);
 }
 
 // The best scores of the four kinds of race, on the garage panel, under its stat bars.

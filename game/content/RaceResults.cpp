@@ -7,6 +7,7 @@
 #include "game/content/UiKit.hpp"
 #include "game/menu/KL_UIButtonSlideAnimation.hpp"
 #include "game/menu/KL_UICountAnimation.hpp"
+#include "game/menu/SaveFailureNotice.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/race_ui/ControlLight.hpp"
@@ -372,11 +373,26 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     panel->winContent = win->gameObject();
 }
 
+// Over everything else: a race's end that could not be saved.
+void BuildSaveFailedPopup(GameObject& canvas) {
+    auto* rt = kit::Stretched(&canvas, "Save Notice");
+    auto* notice = rt->gameObject()->AddComponent<SaveFailureNotice>();
+    auto* card = kit::PlaceAt(rt->gameObject(), "SaveFailedPopup", {0.5f, 1}, {0, -120}, {660, 120});
+    kit::Fill(card->gameObject(), kPanel, ui::Sprite::Rounded(20))->outlineColor = kRed;
+    auto* text = Label(kit::PlaceAt(card->gameObject(), "Description", {0.5f, 0.5f}, {0, 0}, {620, 100}), "",
+                       26, kPale);
+    text->wrap = true;
+    notice->message = text;
+    notice->popup = card->gameObject();
+    card->gameObject()->SetActive(false);
+}
+
 }  // namespace
 
 void BuildRaceControlsAndResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     BuildControls(canvas);
     BuildResults(gph, canvas);
+    BuildSaveFailedPopup(canvas);
 }
 
 }  // namespace content

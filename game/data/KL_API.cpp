@@ -30,6 +30,12 @@ bool CarKey(int index, const char* suffix, std::string& key) {
 void RaiseCoinsChanged() {
     if (!KL_API::OnPlayerCoinsChanged.Empty()) KL_API::OnPlayerCoinsChanged.Raise();
 }
+
+// A change of the coins inside an action that is then undone is told again, with the balance
+// as it was before.
+void RaiseCoinsChangedAgainIfUndone() {
+    prefs::Transaction::OnUndo(RaiseCoinsChanged);
+}
 }  // namespace
 
 int KL_API::GetCurrency() {
@@ -39,11 +45,13 @@ int KL_API::GetCurrency() {
 void KL_API::ConsumeCurrency(int consume) {
     PlayerPrefs::SetInt(kCurrency, SaturateToInt(static_cast<double>(GetCurrency()) - consume));
     RaiseCoinsChanged();
+    RaiseCoinsChangedAgainIfUndone();
 }
 
 void KL_API::AddCurrency(int add) {
     PlayerPrefs::SetInt(kCurrency, SaturateToInt(static_cast<double>(add) + GetCurrency()));
     RaiseCoinsChanged();
+    RaiseCoinsChangedAgainIfUndone();
 }
 
 std::vector<int> KL_API::UnlockedVehicles() {

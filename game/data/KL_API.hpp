@@ -1,6 +1,7 @@
 #pragma once
 // The player's stored progress: coins, cars, rentals, videos, tokens, scores and a few flags.
-// Nothing is cached: every call reads or writes the settings store there and then.
+// Nothing is cached: every call reads or writes the settings store there and then (inside a
+// player action, its transaction: see prefs::Transaction).
 #include <array>
 #include <functional>
 #include <span>
@@ -13,7 +14,8 @@ class KL_API {
     KL_API() = delete;
 
     using onPlayerCoinsChanged = std::function<void()>;
-    // Raised after AddCurrency and ConsumeCurrency have stored the new balance.
+    // Raised after AddCurrency and ConsumeCurrency have stored the new balance, and again when the
+    // action that changed it could not be saved and was rolled back.
     static inline engine::Event<> OnPlayerCoinsChanged;
 
     static int GetCurrency();

@@ -2,6 +2,7 @@
 
 #include "game/data/KL_API.hpp"
 #include "game/garage/GarageKeys.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle/VehicleAudio.hpp"
 
@@ -21,6 +22,9 @@ void GarageItemButton::CheckPurchase() {
 }
 
 void GarageItemButton::Upgrade() {
+    // A fitting stores the choice and its bought key together.
+    prefs::Transaction save;
+    prefs::Transaction::OnUndo(garage::ShowStored);
     CheckPurchase();
     if (!purchased || !HasManager() || !ItemExists()) return;
     Apply();
@@ -30,6 +34,9 @@ void GarageItemButton::Upgrade() {
 void GarageItemButton::Buy() {
     // No coins change hands for an item the shown car cannot take.
     if (!HasManager() || !ItemExists()) return;
+    // The coins and the item are saved together, or neither is.
+    prefs::Transaction save;
+    prefs::Transaction::OnUndo(garage::ShowStored);
     // What is bought is never paid for again.
     if (IsBought()) {
         Apply();
@@ -46,7 +53,9 @@ void GarageItemButton::Buy() {
     Paid();
     Apply();
     CheckPurchase();
-    PlayPurchaseSound();
+    prefs::Transaction::OnSaved([self = engine::Ref<GarageItemButton>(this)] {
+        if (auto* b = self.Get()) b->PlayPurchaseSound();
+    });
 }
 
 void GarageItemButton::PlayPurchaseSound() {

@@ -1,5 +1,8 @@
 #include "game/garage/GarageKeys.hpp"
 
+#include "game/garage/GarageItemButton.hpp"
+#include "game/garage/KL_ModApplier.hpp"
+#include "game/garage/KL_UIModificationUpgrade.hpp"
 #include "game/menu/KL_UIInfoDisplayer.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
@@ -23,6 +26,14 @@ std::string ColorText(const engine::Color& c) {
 int StoredIndex(std::string_view key, int count) {
     int i = prefs::PlayerPrefs::GetInt(key, -1);
     return i >= 0 && i < count ? i : -1;
+}
+
+void ShowStored() {
+    // The active applier is the car on show; enabling applies every stored choice.
+    for (auto* applier : engine::Runtime::FindObjectsOfType<KL_ModApplier>()) applier->OnEnable();
+    for (auto* button : engine::Runtime::FindObjectsOfType<GarageItemButton>()) button->CheckPurchase();
+    for (auto* upgrade : engine::Runtime::FindObjectsOfType<KL_UIModificationUpgrade>())
+        upgrade->CheckPurchase();
 }
 
 void ShowNotEnoughCoins(int missing, std::string_view ending) {

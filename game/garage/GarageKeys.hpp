@@ -27,6 +27,10 @@ inline constexpr int kMaxLevel = 5;
 // A stored index that is outside [0, count) reads as -1 (none, or the template's own part).
 int StoredIndex(std::string_view key, int count);
 
+// After a garage purchase or fitting that could not be saved: the shown car wears its stored
+// choices again and every garage button shows what is stored.
+void ShowStored();
+
 // The not-enough-coins popup: "You have to earn " + missing + ending.
 void ShowNotEnoughCoins(int missing, std::string_view ending);
 

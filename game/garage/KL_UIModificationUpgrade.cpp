@@ -9,6 +9,7 @@
 #include "game/garage/KL_VehicleUpgrade_Speed.hpp"
 #include "game/garage/KL_VehicleUpgrade_UpgradeManager.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -82,6 +83,9 @@ engine::Coroutine KL_UIModificationUpgrade::CheckPurchase2() {
 void KL_UIModificationUpgrade::Buy() {
     auto* m = FindManager();
     if (!m) return;
+    // The level and the coins are saved together, or neither is.
+    prefs::Transaction save;
+    prefs::Transaction::OnUndo(garage::ShowStored);
     // The price of the level the car has now, from the shown car's own record.
     ReadPrices();
     const int before = Level(*m);

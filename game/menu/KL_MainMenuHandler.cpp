@@ -79,7 +79,8 @@ void KL_MainMenuHandler::Awake() {
     audio::AudioListener::pause = false;
 
     const int n = static_cast<int>(scenes.size());
-    if (Prefs::HasKey(KL_Consts::LAST_SCENE))
+    // A stored scene that is not a number counts as none.
+    if (Prefs::HasInt(KL_Consts::LAST_SCENE))
         currentSceneIdx = Prefs::GetInt(KL_Consts::LAST_SCENE, 0);
     else
         currentSceneIdx = engine::Random::Range(0, n - 1);
@@ -295,9 +296,22 @@ void KL_MainMenuHandler::BuyCar() {
                            KL_UIInfoDisplayer::InfoType::NotEnoughMoney);
         return;
     }
+    // The coins and the car are saved together, or neither is and the showroom shows the car
+    // unbought again.
+    prefs::Transaction save;
+    ShowStoredIfUndone();
     KL_API::ConsumeCurrency(car.price);
     KL_API::UnlockVehice(carIndex);
     SpawnCar();
+}
+
+void KL_MainMenuHandler::ShowStoredIfUndone() {
+    prefs::Transaction::OnUndo([self = engine::Ref<KL_MainMenuHandler>(this), shown = carIndex] {
+        auto* m = self.Get();
+        if (!m) return;
+        m->carIndex = shown;
+        m->SpawnCar();
+    });
 }
 
 void KL_MainMenuHandler::WatchRvForCar() {
@@ -350,6 +364,20 @@ void KL_MainMenuHandler::StartRace(bool endless) {
     if (async || scenes.empty()) return;
     if (!KL_API::OwnedVehicle(carIndex) && KL_API::GetAvailableRentsVehicle(carIndex) < 1) return;
 
+    // The race reads the car, the scene and the mode from the store: it starts only once all
+    // three are saved. Otherwise the menu stays where it was.
+    prefs::Transaction save;
+    GameObject* shownBefore = nullptr;
+    for (auto* p : {&modeSelectionMenu, &underPoweredMenu, &carSelectionMenu, &carRentalMenu})
+        if (auto* go = p->Get(); go && go->activeSelf() && !shownBefore) shownBefore = go;
+    prefs::Transaction::OnUndo([self = engine::Ref<KL_MainMenuHandler>(this), scene = currentSceneIdx,
+                                back = engine::Ref<GameObject>(shownBefore)] {
+        auto* m = self.Get();
+        if (!m) return;
+        m->currentSceneIdx = scene;
+        m->EnableMenu(back ? back.Get() : m->carSelectionMenu.Get());
+    });
+
     SelectCar();
     EnableMenu(loadingScreen.Get());
     const int64_t n = static_cast<int64_t>(scenes.size());
@@ -357,7 +385,14 @@ void KL_MainMenuHandler::StartRace(bool endless) {
     currentSceneIdx = idx;
     Prefs::SetInt(KL_Consts::LAST_SCENE, idx);
     KL_API::SetEndlessMode(endless);
-    async = engine::SceneManager::LoadSceneAsync(scenes[idx]);
+    // Set at once, so a second press meanwhile starts nothing; the load itself waits for the save.
+    async = std::make_shared<engine::AsyncOperation>();
+    prefs::Transaction::OnUndo([self = engine::Ref<KL_MainMenuHandler>(this)] {
+        if (auto* m = self.Get()) m->async.reset();
+    });
+    prefs::Transaction::OnSaved([self = engine::Ref<KL_MainMenuHandler>(this), name = scenes[idx]] {
+        if (auto* m = self.Get()) m->async = engine::SceneManager::LoadSceneAsync(name);
+    });
 }
 
 void KL_MainMenuHandler::QuitGame() {

@@ -87,6 +87,10 @@ class KL_MainMenuHandler : public engine::Component {
     void StartRace(bool endless);
     void QuitGame();
 
+    // Inside a player action: when it cannot be saved, the showroom shows the car it shows now
+    // as stored again.
+    void ShowStoredIfUndone();
+
     void Awake() override;
     void Update() override;
 };

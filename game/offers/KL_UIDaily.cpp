@@ -82,6 +82,11 @@ void KL_UIDaily::OnEnable() {
 }
 
 void KL_UIDaily::claim() {
+    // The day and its reward are saved together, or neither is.
+    prefs::Transaction save;
+    prefs::Transaction::OnUndo([self = engine::Ref<KL_UIDaily>(this)] {
+        if (auto* d = self.Get()) d->claimedThisOpening_ = false;
+    });
     // One claim per opening, and only while a reward really waits: a second press, or a panel
     // opened without one, grants nothing.
     if (claimedThisOpening_) return;

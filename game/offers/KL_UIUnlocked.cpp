@@ -40,6 +40,8 @@ void KL_UIUnlocked::OnEnable() {
     Show(NitroUnlock, false);
     // Gifts go out only the first time this level's popup opens; showing it again repeats the
     // picture and the words, nothing more.
+    // The popup's level and its gift are saved together, or neither is.
+    prefs::Transaction save;
     const bool firstTime = PlayerPrefs::GetInt(kHandled, 0) < static_cast<long long>(level) + 1;
     PlayerPrefs::SetInt(kHandled, level + 1);
     switch (level) {

@@ -12,6 +12,7 @@
 #include "platform/engine/Math.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 
 using engine::Vector3;
 using engine::mathf::SaturateToInt;
@@ -204,6 +205,8 @@ void KL_PlayerHandler::Win() {
     crashed = true;
     StopCar(*this);
     std::array<int, 4> rewards = Rewards();
+    // The rewards and the next level are saved together, or neither is.
+    prefs::Transaction save;
     for (int r : rewards) KL_API::AddCurrency(r);
     if (auto* gph = KL_GamePlayHandler::Instance()) gph->PlayerWon(this, rewards);
 }

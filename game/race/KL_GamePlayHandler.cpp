@@ -143,6 +143,8 @@ void KL_GamePlayHandler::SpawnCar() {
     p->isBonusLevel = currentLevel->IsBonusLevel;
     p->isTutorial = isTutorial;
 
+    // The extra-time token and the rented drive this race uses are saved together.
+    prefs::Transaction save;
     if (isEndlessMode) {
         p->timeLeft = 0;
     } else {
@@ -154,11 +156,18 @@ void KL_GamePlayHandler::SpawnCar() {
             t.SetPosition(t.position() + t.forward() * (p->targetDistance * 1000.0f) +
                           engine::Vector3(0, 0, pos.z));
         }
-        if (KL_API::UseExtraTime()) p->timeLeft += 30;
+        if (KL_API::UseExtraTime()) {
+            p->timeLeft += 30;
+            // A token that stays stored gives no time this race.
+            prefs::Transaction::OnUndo([player = engine::Ref<KL_PlayerHandler>(p)] {
+                if (auto* q = player.Get()) q->timeLeft -= 30;
+            });
+        }
     }
 
     // Every spawn of a rented car uses a drive, owned or not, endless or not.
     if (KL_API::GetAvailableRentsVehicle(selectedCarIndex) >= 1) KL_API::UseRentedVehicle(selectedCarIndex);
+    save.Commit();
     if (auto* time = KL_Time::Instance()) time->SessionGameplayRunTimes += 1;
     p->canCrash = true;
     if (auto* rb = p->Rigid()) rb->SetVelocity(engine::Vector3(0, 0, minimumSpeed / 1.75f));

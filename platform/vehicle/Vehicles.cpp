@@ -218,7 +218,8 @@ void Vehicles::SetColor(std::string_view key, const engine::Color& c) {
 }
 
 engine::Color Vehicles::GetColor(std::string_view key, const engine::Color& defaultColor) {
-    if (!prefs::PlayerPrefs::HasKey(key)) return defaultColor;
+    // A value of another type is not a stored colour at all: the key counts as absent.
+    if (!prefs::PlayerPrefs::HasString(key)) return defaultColor;
     engine::Color c;
     DecodeColor(prefs::PlayerPrefs::GetString(key, ""), &c);
     return c;

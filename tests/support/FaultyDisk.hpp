@@ -123,11 +123,25 @@ class FaultyDisk {
         return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
     }
     // Version 2 only: no memory-mapped reads, so every page SQLite reads goes through Read.
-    static constexpr sqlite3_io_methods kMethods = {
-        2,        &Close,     &Read,     &Write,       &Truncate,           &Sync,
-        &FileSize, &Lock,     &Unlock,   &CheckReservedLock, &FileControl,  &SectorSize,
-        &DeviceCharacteristics, &ShmMap, &ShmLock,     &ShmBarrier,        &ShmUnmap,
-        nullptr,  nullptr};
+    static constexpr sqlite3_io_methods kMethods = {2,
+                                                    &Close,
+                                                    &Read,
+                                                    &Write,
+                                                    &Truncate,
+                                                    &Sync,
+                                                    &FileSize,
+                                                    &Lock,
+                                                    &Unlock,
+                                                    &CheckReservedLock,
+                                                    &FileControl,
+                                                    &SectorSize,
+                                                    &DeviceCharacteristics,
+                                                    &ShmMap,
+                                                    &ShmLock,
+                                                    &ShmBarrier,
+                                                    &ShmUnmap,
+                                                    nullptr,
+                                                    nullptr};
 
     sqlite3_vfs* base_ = nullptr;
     sqlite3_vfs vfs_{};

@@ -96,9 +96,19 @@ TEST_F(Cosmetics, UnreadableColoursReadAsTransparentBlack) {
         PlayerPrefs::SetString("k", text);
         EXPECT_EQ(Vehicles::GetColor("k", Color::White()), Color(0, 0, 0, 0));
     }
-    // A key stored with another type reads as no text at all.
+    // A key stored with another type holds no colour: it reads as absent.
     PlayerPrefs::SetInt("k", 5);
-    EXPECT_EQ(Vehicles::GetColor("k", Color::White()), Color(0, 0, 0, 0));
+    EXPECT_EQ(Vehicles::GetColor("k", Color::White()), Color::White());
+    PlayerPrefs::SetFloat("k", 0.5f);
+    EXPECT_EQ(Vehicles::GetColor("k", Color::White()), Color::White());
+}
+
+TEST_F(Cosmetics, ABodyColourStoredAsAnotherTypeShowsTheDefaultAndBuysNothing) {
+    PlayerPrefs::SetInt(kRoot + "BodyColor", 5);
+    auto* car = RealCar("Sedan");
+    const Color def = KL_KorvelProperties::Instance()->_defaultBodyColor;
+    ExpectColor(Body(car), garage::Scaled(def, 0.7f));
+    EXPECT_FALSE(PlayerPrefs::HasKey(kRoot + "BodyColor" + garage::ColorText(Color(0, 0, 0, 0))));
 }
 
 TEST_F(Cosmetics, AFreshCarShowsTheDefaultColourShadedAndCountsItBought) {

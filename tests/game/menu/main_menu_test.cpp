@@ -288,6 +288,20 @@ TEST_F(MainMenu, TheFirstRaceOfANewPlayerIsNeverTheFirstScene) {
     EXPECT_EQ(seen, (std::set<int>{1, 2}));
 }
 
+TEST_F(MainMenu, AStoredSceneThatIsNotANumberCountsAsNoneStored) {
+    std::set<int> seen;
+    for (int seed = 1; seed <= 12; ++seed) {
+        SetUp();
+        engine::Random::InitState(seed);
+        PlayerPrefs::SetString("last.scene", "0");
+        auto* m = Load();
+        m->StartRace(false);
+        seen.insert(PlayerPrefs::GetInt("last.scene", -1));
+        TearDown();
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2}));
+}
+
 TEST_F(MainMenu, OnlyADrivableCarRaces) {
     auto* m = Load();
     m->SetCurrentCarIndex(kCoinCar);

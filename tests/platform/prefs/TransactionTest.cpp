@@ -124,10 +124,11 @@ TEST_P(PrefsTransactionFails, AtEveryWriteAndSyncTheActionIsUndoneAndTheNextOneS
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrefsTransactionFails,
                          ::testing::Values(FailCase{FaultyDisk::Fault::Full, "the disk is full"},
-                                           FailCase{FaultyDisk::Fault::IoError, "the disk could not be written"}),
+                                           FailCase{FaultyDisk::Fault::IoError,
+                                                    "the disk could not be written"}),
                          [](const auto& info) {
                              return info.param.fault == FaultyDisk::Fault::Full ? std::string("DiskFull")
-                                                                                 : std::string("IoError");
+                                                                                : std::string("IoError");
                          });
 
 TEST_F(PrefsTransaction, AWriteThatFailsInsideAnActionStopsTheRestOfIt) {
