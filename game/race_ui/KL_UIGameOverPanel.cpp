@@ -119,10 +119,23 @@ void KL_UIGameOverPanel::ExtraReward(int multi) {
     ads->WatchReward(reward_answer::For(this, [multi](KL_UIGameOverPanel& self, bool isReward) {
         if (!isReward || self.multiplied_) return;
         self.multiplied_ = true;
+        const bool offered = self.rewardButton && self.rewardButton->activeSelf();
+        const bool bonusOffered = self.rewardBonusButton && self.rewardBonusButton->activeSelf();
         SetActive(self.rewardButton, false);
         SetActive(self.rewardBonusButton, false);
         KL_API::AddCurrency(engine::mathf::SaturateToInt(static_cast<double>(self.totalPrice) * (multi - 1)));
-        self.StartCoroutine(self.ExtraRewardResults(multi));
+        // Shown only once saved; a reward that could not be saved leaves the offer as it was.
+        engine::Ref<KL_UIGameOverPanel> ref(&self);
+        prefs::Transaction::OnSaved([ref, multi] {
+            if (auto* p = ref.Get()) p->StartCoroutine(p->ExtraRewardResults(multi));
+        });
+        prefs::Transaction::OnUndo([ref, offered, bonusOffered] {
+            if (auto* p = ref.Get()) {
+                p->multiplied_ = false;
+                SetActive(p->rewardButton, offered);
+                SetActive(p->rewardBonusButton, bonusOffered);
+            }
+        });
     }));
 }
 

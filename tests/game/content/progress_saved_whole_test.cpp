@@ -108,7 +108,8 @@ const Action kActions[] = {
          Menu();
      },
      [] { Click("DailyClaimButton"); }, [] { return Coins(); }, false},
-    {"start a race", [] {}, [] {
+    {"start a race", [] {},
+     [] {
          Menu();
          Click("RaceButton");
      },
@@ -117,8 +118,7 @@ const Action kActions[] = {
          Runtime::RunFrames(12);
          return engine::SceneManager::activeName() + (Up("Loading Screen") ? " loading" : "");
      }},
-    {"rent a stronger car for a weak car's race",
-     [] { PlayerPrefs::SetInt(KL_LevelDef::LEVEL_INDEX, 5); },
+    {"rent a stronger car for a weak car's race", [] { PlayerPrefs::SetInt(KL_LevelDef::LEVEL_INDEX, 5); },
      [] {
          // Videos play at once: the reward and the race start it leads to are one action.
          KL_KorvelProperties::Instance()->_freeAds = true;
@@ -278,7 +278,8 @@ TEST_P(ProgressSavedWhole, AFailedSaveUndoesTheActionTellsThePlayerOnceAndTheNex
             disk.Arm(fault, at);
             GetParam().press();
             disk.Disarm();
-            EXPECT_EQ(told, (std::vector<std::string>{full ? "the disk is full" : "the disk could not be written"}));
+            EXPECT_EQ(told, (std::vector<std::string>{full ? "the disk is full"
+                                                           : "the disk could not be written"}));
             EXPECT_EQ(Rows(), rowsBefore);
             EXPECT_EQ(GetParam().shown(), shownBefore);
             EXPECT_TRUE(Up("SaveFailedPopup"));

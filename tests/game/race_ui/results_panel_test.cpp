@@ -4,8 +4,11 @@
 #include "game/data/KL_PlayerCars.hpp"
 #include "game/menu/KL_UICountAnimation.hpp"
 #include "game/race_ui/KL_UIGameOverPanel.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Text.hpp"
 #include "tests/game/race_ui/controls_support.hpp"
+#include "tests/platform/prefs/PrefsTestSupport.hpp"
+#include "tests/support/FaultyDisk.hpp"
 
 using engine::GameObject;
 using prefs::PlayerPrefs;
@@ -245,6 +248,31 @@ TEST_F(Results, AVideoAnsweredBeforeTheResultsKeepsTheMultipliedTotal) {
     s.panel->ExtraReward(2);  // free ads answer at once, before the 1 s display
     Frames(62 + 3 * 60);
     EXPECT_EQ(s.money->text, "1840");
+}
+
+TEST_F(Results, AMultiplierThatCouldNotBeSavedIsStillOnOffer) {
+    testsupport::FaultyDisk disk;
+    prefs::test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path(), &error)) << error;
+    FreeAds();
+    auto s = Build();
+    Win(s);
+    Frames(62 + 60);
+    const int before = KL_API::GetCurrency();
+    disk.Arm(testsupport::FaultyDisk::Fault::Full, 1);
+    s.panel->ExtraReward(2);
+    disk.Disarm();
+    EXPECT_EQ(KL_API::GetCurrency(), before);
+    EXPECT_TRUE(s.panel->rewardButton->activeSelf());
+    Frames(3 * 60);
+    EXPECT_EQ(s.money->text, "920");
+    // The next press pays.
+    s.panel->ExtraReward(2);
+    EXPECT_EQ(KL_API::GetCurrency(), before + 920);
+    Frames(3 * 60);
+    EXPECT_EQ(s.money->text, "1840");
+    PlayerPrefs::UseInMemory();
 }
 
 TEST_F(Results, HugeAmountsDoNotWrapTheTotal) {
