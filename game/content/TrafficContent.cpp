@@ -1,5 +1,6 @@
 #include "game/content/TrafficContent.hpp"
 
+#include <memory>
 #include <string>
 
 #include "game/content/Content.hpp"
@@ -189,8 +190,24 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
 
 // One road segment: asphalt with four lanes and markers, barriers with their push-back triggers,
 // a street lamp, and the roadside.
+// Every segment of a road has the same shapes: the first one builds them and the others share
+// them while any is there (no mesh outlives the segments, so none outlives the window either).
+template <class Build>
+render::MeshPtr Shared(std::weak_ptr<render::Mesh>& kept, Build build) {
+    if (auto mesh = kept.lock()) return mesh;
+    render::MeshPtr mesh = build();
+    kept = mesh;
+    return mesh;
+}
+
+struct SegmentMeshes {
+    std::weak_ptr<render::Mesh> road, barrier, pole[2], lampHead, scenery[2];
+};
+
 void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
     namespace m = render::meshes;
+    static SegmentMeshes kept[2];
+    SegmentMeshes& shapes = kept[twoWay ? 1 : 0];
     m::RoadOptions o;
     o.lanes = kLaneCount;
     o.laneWidth = kLaneWidth;
@@ -200,7 +217,8 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
 
     GameObject* asphalt = Child(root, "Asphalt", Vector3(0), kLayerRoad);
     asphalt->AddComponent<render::MeshRenderer>(
-        m::RoadStrip(o), std::make_shared<render::Material>("Asphalt", Color(1, 1, 1, 1)));
+        Shared(shapes.road, [&] { return m::RoadStrip(o); }),
+        std::make_shared<render::Material>("Asphalt", Color(1, 1, 1, 1)));
     auto* ground = asphalt->AddComponent<physics::BoxCollider>();
     ground->SetSize({width + 4, 1, kRoadSegmentLength});
     ground->SetCenter({0, -0.5f, 0});
@@ -209,7 +227,8 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (width * 0.5f + 0.3f);
         GameObject* b = Child(root, side < 0 ? "Barrier Left" : "Barrier Right", {x, 0, 0}, kLayerBarrier);
-        b->AddComponent<render::MeshRenderer>(m::Barrier(kRoadSegmentLength), concrete);
+        b->AddComponent<render::MeshRenderer>(
+            Shared(shapes.barrier, [] { return m::Barrier(kRoadSegmentLength); }), concrete);
         auto* wall = b->AddComponent<physics::BoxCollider>();
         wall->SetSize({0.6f, 1.0f, kRoadSegmentLength});
         wall->SetCenter({0, 0.5f, 0});
@@ -230,13 +249,20 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         float x = side * (width * 0.5f + 0.9f);
         GameObject* lamp = Child(root, side < 0 ? "Lamp Left" : "Lamp Right",
                                  {x, 0, side * kRoadSegmentLength * 0.25f}, kLayerNoShake);
-        lamp->AddComponent<render::MeshRenderer>(m::LightPole(8.0f, 2.2f, side < 0 ? -1.0f : 1.0f), pole);
+        lamp->AddComponent<render::MeshRenderer>(
+            Shared(shapes.pole[side < 0 ? 0 : 1],
+                   [&] { return m::LightPole(8.0f, 2.2f, side < 0 ? -1.0f : 1.0f); }),
+            pole);
         GameObject* head = Child(*lamp, "Lamp Head", {-side * 2.0f, 7.8f, 0}, kLayerNoShake);
         auto* l = head->AddComponent<render::Light>(render::LightType::Point);
         l->color = {1, 0.85f, 0.6f, 1};
         l->range = 18;
         l->intensity = 1;
-        head->AddComponent<render::MeshRenderer>(m::Box({0.6f, 0.12f, 0.3f}), Glow(Color::Black()));
+        head->AddComponent<render::MeshRenderer>(Shared(shapes.lampHead,
+                                                        [] {
+                                                            return m::Box({0.6f, 0.12f, 0.3f});
+                                                        }),
+                                                 Glow(Color::Black()));
         head->AddComponent<KL_LightBox>()->isMeshRender = true;
         AddStreetLampGlow(*head);
     }
@@ -245,9 +271,13 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         auto ground2 = std::make_shared<render::Material>("Roadside", Color::White());
         for (float side : {-1.0f, 1.0f}) {
             GameObject* sc = Child(root, side < 0 ? "Scenery Left" : "Scenery Right", Vector3(0), 0);
-            sc->AddComponent<render::MeshRenderer>(
-                m::Scenery(kRoadSegmentLength, side, width * 0.5f + 2.0f, 0.5f, side < 0 ? 7u : 11u),
-                ground2);
+            sc->AddComponent<render::MeshRenderer>(Shared(shapes.scenery[side < 0 ? 0 : 1],
+                                                          [&] {
+                                                              return m::Scenery(kRoadSegmentLength, side,
+                                                                                width * 0.5f + 2.0f, 0.5f,
+                                                                                side < 0 ? 7u : 11u);
+                                                          }),
+                                                   ground2);
         }
     }
 }
