@@ -6,6 +6,7 @@
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/RaceEffects.hpp"
+#include "game/content/SharedShape.hpp"
 #include "game/traffic/KL_BarrierCollisionProtector.hpp"
 #include "game/traffic/KL_FixFloatingOrigin.hpp"
 #include "game/traffic/KL_LightBox.hpp"
@@ -124,7 +125,11 @@ engine::Ref<render::Light> Lamp(GameObject& car, const std::string& name, const 
     return l;
 }
 
-void BuildTrafficCar(GameObject& root, const CarKind& k) {
+struct CarShapes {
+    std::weak_ptr<render::Mesh> body, wheel, shadow;
+};
+
+void BuildTrafficCar(GameObject& root, const CarKind& k, CarShapes& shapes) {
     namespace m = render::meshes;
     const auto& s = k.shape;
     root.layer = kLayerTraffic;
@@ -134,7 +139,7 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
     auto* car = root.AddComponent<KL_TrafficCar>();
 
     GameObject* body = Child(root, "Body", Vector3(0), kLayerTraffic);
-    body->AddComponent<render::MeshRenderer>(m::CarBody(s),
+    body->AddComponent<render::MeshRenderer>(SharedShape(shapes.body, [&] { return m::CarBody(s); }),
                                              std::make_shared<render::Material>(k.name, k.paint));
     // The body box starts above the ground clearance, so a car never touches the road.
     auto* col = body->AddComponent<physics::BoxCollider>();
@@ -152,7 +157,7 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
 
     auto wheels = m::WheelPositions(s);
     const char* wheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
-    auto wheelMesh = m::Wheel(s.wheelRadius, s.wheelWidth);
+    auto wheelMesh = SharedShape(shapes.wheel, [&] { return m::Wheel(s.wheelRadius, s.wheelWidth); });
     auto tyre = std::make_shared<render::Material>("Tyre", Color(0.08f, 0.08f, 0.08f, 1));
     for (int i = 0; i < 4; ++i) {
         GameObject* w = Child(root, wheelNames[i], wheels[i], kLayerTraffic);
@@ -181,33 +186,24 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
     auto shade = std::make_shared<render::Material>("Shadow", Color(0, 0, 0, 0.45f));
     shade->unlit = true;
     shade->blend = render::BlendMode::Alpha;
-    auto* sr = shadow->AddComponent<render::MeshRenderer>(m::Plane(s.width + 0.3f, s.length + 0.4f), shade);
+    auto* sr = shadow->AddComponent<render::MeshRenderer>(
+        SharedShape(shapes.shadow, [&] { return m::Plane(s.width + 0.3f, s.length + 0.4f); }), shade);
     sr->castShadows = false;
     shadow->AddComponent<KL_ShadowRotConst>();
 
     car->engineSound = audio::Clips::Get("engine_low");
 }
 
-// One road segment: asphalt with four lanes and markers, barriers with their push-back triggers,
-// a street lamp, and the roadside.
-// Every segment of a road has the same shapes: the first one builds them and the others share
-// them while any is there (no mesh outlives the segments, so none outlives the window either).
-template <class Build>
-render::MeshPtr Shared(std::weak_ptr<render::Mesh>& kept, Build build) {
-    if (auto mesh = kept.lock()) return mesh;
-    render::MeshPtr mesh = build();
-    kept = mesh;
-    return mesh;
-}
-
-struct SegmentMeshes {
+struct SegmentShapes {
     std::weak_ptr<render::Mesh> road, barrier, pole[2], lampHead, scenery[2];
 };
 
+// One road segment: asphalt with four lanes and markers, barriers with their push-back triggers,
+// a street lamp, and the roadside.
 void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
     namespace m = render::meshes;
-    static SegmentMeshes kept[2];
-    SegmentMeshes& shapes = kept[twoWay ? 1 : 0];
+    static SegmentShapes kept[2];
+    SegmentShapes& shapes = kept[twoWay ? 1 : 0];
     m::RoadOptions o;
     o.lanes = kLaneCount;
     o.laneWidth = kLaneWidth;
@@ -217,7 +213,7 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
 
     GameObject* asphalt = Child(root, "Asphalt", Vector3(0), kLayerRoad);
     asphalt->AddComponent<render::MeshRenderer>(
-        Shared(shapes.road, [&] { return m::RoadStrip(o); }),
+        SharedShape(shapes.road, [&] { return m::RoadStrip(o); }),
         std::make_shared<render::Material>("Asphalt", Color(1, 1, 1, 1)));
     auto* ground = asphalt->AddComponent<physics::BoxCollider>();
     ground->SetSize({width + 4, 1, kRoadSegmentLength});
@@ -228,7 +224,7 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         float x = side * (width * 0.5f + 0.3f);
         GameObject* b = Child(root, side < 0 ? "Barrier Left" : "Barrier Right", {x, 0, 0}, kLayerBarrier);
         b->AddComponent<render::MeshRenderer>(
-            Shared(shapes.barrier, [] { return m::Barrier(kRoadSegmentLength); }), concrete);
+            SharedShape(shapes.barrier, [] { return m::Barrier(kRoadSegmentLength); }), concrete);
         auto* wall = b->AddComponent<physics::BoxCollider>();
         wall->SetSize({0.6f, 1.0f, kRoadSegmentLength});
         wall->SetCenter({0, 0.5f, 0});
@@ -250,18 +246,18 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         GameObject* lamp = Child(root, side < 0 ? "Lamp Left" : "Lamp Right",
                                  {x, 0, side * kRoadSegmentLength * 0.25f}, kLayerNoShake);
         lamp->AddComponent<render::MeshRenderer>(
-            Shared(shapes.pole[side < 0 ? 0 : 1],
-                   [&] { return m::LightPole(8.0f, 2.2f, side < 0 ? -1.0f : 1.0f); }),
+            SharedShape(shapes.pole[side < 0 ? 0 : 1],
+                        [&] { return m::LightPole(8.0f, 2.2f, side < 0 ? -1.0f : 1.0f); }),
             pole);
         GameObject* head = Child(*lamp, "Lamp Head", {-side * 2.0f, 7.8f, 0}, kLayerNoShake);
         auto* l = head->AddComponent<render::Light>(render::LightType::Point);
         l->color = {1, 0.85f, 0.6f, 1};
         l->range = 18;
         l->intensity = 1;
-        head->AddComponent<render::MeshRenderer>(Shared(shapes.lampHead,
-                                                        [] {
-                                                            return m::Box({0.6f, 0.12f, 0.3f});
-                                                        }),
+        head->AddComponent<render::MeshRenderer>(SharedShape(shapes.lampHead,
+                                                             [] {
+                                                                 return m::Box({0.6f, 0.12f, 0.3f});
+                                                             }),
                                                  Glow(Color::Black()));
         head->AddComponent<KL_LightBox>()->isMeshRender = true;
         AddStreetLampGlow(*head);
@@ -271,13 +267,13 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         auto ground2 = std::make_shared<render::Material>("Roadside", Color::White());
         for (float side : {-1.0f, 1.0f}) {
             GameObject* sc = Child(root, side < 0 ? "Scenery Left" : "Scenery Right", Vector3(0), 0);
-            sc->AddComponent<render::MeshRenderer>(Shared(shapes.scenery[side < 0 ? 0 : 1],
-                                                          [&] {
-                                                              return m::Scenery(kRoadSegmentLength, side,
-                                                                                width * 0.5f + 2.0f, 0.5f,
-                                                                                side < 0 ? 7u : 11u);
-                                                          }),
-                                                   ground2);
+            sc->AddComponent<render::MeshRenderer>(
+                SharedShape(shapes.scenery[side < 0 ? 0 : 1],
+                            [&] {
+                                return m::Scenery(kRoadSegmentLength, side, width * 0.5f + 2.0f, 0.5f,
+                                                  side < 0 ? 7u : 11u);
+                            }),
+                ground2);
         }
     }
 }
@@ -316,7 +312,10 @@ RoadWorld BuildRoadWorld(const RoadWorldOptions& options) {
 void RegisterTrafficContent() {
     for (int i = 0; i < 8; ++i)
         engine::Resources::RegisterTemplate(std::string("Traffic Vehicles/") + Kind(i).name,
-                                            [i](GameObject& root) { BuildTrafficCar(root, Kind(i)); });
+                                            [i](GameObject& root) {
+                                                static CarShapes kept[8];
+                                                BuildTrafficCar(root, Kind(i), kept[i]);
+                                            });
     engine::Resources::RegisterTemplate("Road/Segment",
                                         [](GameObject& root) { BuildRoadSegment(root, false, true); });
     engine::Resources::RegisterTemplate("Road/Segment Two Way",
