@@ -4,9 +4,12 @@
 //   - 180 s of game time of level races in this process, the way the headless app runs them
 //     (content registered, presentation started without a window, frames of 1/60 s), driven at top
 //     speed by the tests' lane driver; a race that ends is started again after a second of its
-//     results. Prints the
-//     times real time, the race frame's cost and where it goes, and a digest of the end state so
-//     that runs before and after a change can be compared (same seed, same script).
+//     results. Its start-up is what the app does in its process before the first frame: content,
+//     the windowless presentation and the race scene's load. What only a new process pays (the
+//     loader, the asset check, opening the data folder) is the first figure, so the times real
+//     time are printed both ways: in this process, and with a process start added.
+//     Prints the race frame's cost and where it goes, and a digest of the end state so that runs
+//     before and after a change can be compared (same seed, same script).
 //
 //   bench_race [runs=3] [seconds=180]
 #include <fcntl.h>
@@ -214,9 +217,11 @@ int main(int argc, char** argv) {
     const bool same =
         std::all_of(results.begin(), results.end(), [&](auto& r) { return r.record == results[0].record; });
     std::printf(
-        "headless level races, %.0f s of game time (%d races): %.3f s wall with start-up, %.0fx real "
-        "time (median of %d; goal 300x, beyond 500x)\n",
-        mid->gameSeconds, mid->races, wall, wall > 0 ? mid->gameSeconds / wall : 0.0, runs);
+        "headless level races, %.0f s of game time (%d races): %.3f s wall with the in-process start-up "
+        "(content, presentation, scene load), %.0fx real time; %.0fx with a process start added "
+        "(median of %d; goal 300x, beyond 500x)\n",
+        mid->gameSeconds, mid->races, wall, wall > 0 ? mid->gameSeconds / wall : 0.0,
+        mid->gameSeconds / (wall + Median(startup)), runs);
     const auto& p = mid->profile;
     const double n = p.frames ? static_cast<double>(p.frames) : 1;
     auto us = [&](double s) { return s * 1e6 / n; };

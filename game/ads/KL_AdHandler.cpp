@@ -9,8 +9,6 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/services/BuildSettings.hpp"
 
-engine::Ref<KL_AdHandler> KL_AdHandler::_instatnce;
-
 namespace {
 // A reward given in the menu and then undone leaves the showroom as it was.
 void ShowMenuIfUndone() {
@@ -23,12 +21,11 @@ float g_screenW = 1280, g_screenH = 720, g_dpi = 160;
 }  // namespace
 
 KL_AdHandler* KL_AdHandler::Instance() {
-    if (!_instatnce) {
-        engine::GameObject* go = engine::CreateGameObject("KL_AdHandler");
-        _instatnce = go->AddComponent<KL_AdHandler>();
-        engine::DontDestroyOnLoad(go);
-    }
-    return _instatnce.Get();
+    if (auto* ads = SceneInstance::Instance()) return ads;
+    engine::GameObject* go = engine::CreateGameObject("KL_AdHandler");
+    auto* ads = Adopt(go->AddComponent<KL_AdHandler>());
+    engine::DontDestroyOnLoad(go);
+    return ads;
 }
 
 void KL_AdHandler::Awake() {

@@ -10,7 +10,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/services/AdMediation.hpp"
 
-class KL_AdHandler : public engine::Component {
+class KL_AdHandler : public engine::SceneInstance<KL_AdHandler> {
   public:
     using RewardResult = std::function<void(bool isReward)>;
 
@@ -68,6 +68,5 @@ class KL_AdHandler : public engine::Component {
     void OnRewardedAdReceivedRewardEvent(const std::string& unit, const services::AdInfo& info);
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const services::AdInfo& impressionData);
 
-    static engine::Ref<KL_AdHandler> _instatnce;
     std::vector<engine::Subscription> subscriptions_;
 };

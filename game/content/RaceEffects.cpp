@@ -1,8 +1,10 @@
 #include "game/content/RaceEffects.hpp"
 
 #include <cmath>
+#include <memory>
 
 #include "game/content/Layers.hpp"
+#include "game/content/SharedShape.hpp"
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_Consts.hpp"
 #include "game/effects/KL_DistantLightBox.hpp"
@@ -35,7 +37,7 @@ struct WornEngine {
 constexpr WornEngine kWornEngines[] = {{"Wagon", 72}};
 
 // A soft round glow: bright in the middle, black at the rim, drawn additively so black adds nothing.
-render::MeshPtr GlowDisc(float radius) {
+render::MeshPtr BuildGlowDisc(float radius) {
     render::MeshBuilder b;
     const Vector3 n(0, 0, -1);
     const uint32_t centre = b.AddVertex(Vector3(0), n, Color(1, 1, 1, 1));
@@ -52,6 +54,12 @@ render::MeshPtr GlowDisc(float radius) {
     return b.Build("Glow Disc");
 }
 
+// Every lamp's halo is the same unit disc, scaled by its object.
+render::MeshPtr UnitGlowDisc() {
+    static std::weak_ptr<render::Mesh> kept;
+    return SharedShape(kept, [] { return BuildGlowDisc(1.0f); });
+}
+
 render::MaterialPtr HaloMaterial() {
     auto m = std::make_shared<render::Material>("Halo", Color::Black());
     m->unlit = true;
@@ -65,7 +73,7 @@ void AddHalo(GameObject& lit, float radius, const Vector3& offset, float startFa
     halo->layer = lit.layer;
     halo->transform().SetLocalPosition(offset);
     halo->transform().SetLocalScale(Vector3(radius));
-    auto* r = halo->AddComponent<render::MeshRenderer>(GlowDisc(1.0f), HaloMaterial());
+    auto* r = halo->AddComponent<render::MeshRenderer>(UnitGlowDisc(), HaloMaterial());
     r->castShadows = false;
     r->receiveShadows = false;
     auto* fade = lit.AddComponent<KL_DistantLightBox>();
@@ -205,7 +213,7 @@ void AddTrafficLampGlow(GameObject& lamp, bool headlight) {
     // Just outside the lamp, small enough that the car's body hides it from the other side.
     halo->transform().SetLocalPosition({0, 0, headlight ? 0.12f : -0.12f});
     halo->transform().SetLocalScale(Vector3(headlight ? 0.55f : 0.35f));
-    auto* r = halo->AddComponent<render::MeshRenderer>(GlowDisc(1.0f), HaloMaterial());
+    auto* r = halo->AddComponent<render::MeshRenderer>(UnitGlowDisc(), HaloMaterial());
     r->castShadows = false;
     r->receiveShadows = false;
     auto* fade = lamp.AddComponent<KL_DistantMeshLight>();

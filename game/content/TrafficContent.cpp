@@ -1,10 +1,12 @@
 #include "game/content/TrafficContent.hpp"
 
+#include <memory>
 #include <string>
 
 #include "game/content/Content.hpp"
 #include "game/content/Layers.hpp"
 #include "game/content/RaceEffects.hpp"
+#include "game/content/SharedShape.hpp"
 #include "game/traffic/KL_BarrierCollisionProtector.hpp"
 #include "game/traffic/KL_FixFloatingOrigin.hpp"
 #include "game/traffic/KL_LightBox.hpp"
@@ -123,7 +125,11 @@ engine::Ref<render::Light> Lamp(GameObject& car, const std::string& name, const 
     return l;
 }
 
-void BuildTrafficCar(GameObject& root, const CarKind& k) {
+struct CarShapes {
+    std::weak_ptr<render::Mesh> body, wheel, shadow;
+};
+
+void BuildTrafficCar(GameObject& root, const CarKind& k, CarShapes& shapes) {
     namespace m = render::meshes;
     const auto& s = k.shape;
     root.layer = kLayerTraffic;
@@ -133,7 +139,7 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
     auto* car = root.AddComponent<KL_TrafficCar>();
 
     GameObject* body = Child(root, "Body", Vector3(0), kLayerTraffic);
-    body->AddComponent<render::MeshRenderer>(m::CarBody(s),
+    body->AddComponent<render::MeshRenderer>(SharedShape(shapes.body, [&] { return m::CarBody(s); }),
                                              std::make_shared<render::Material>(k.name, k.paint));
     // The body box starts above the ground clearance, so a car never touches the road.
     auto* col = body->AddComponent<physics::BoxCollider>();
@@ -151,7 +157,7 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
 
     auto wheels = m::WheelPositions(s);
     const char* wheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
-    auto wheelMesh = m::Wheel(s.wheelRadius, s.wheelWidth);
+    auto wheelMesh = SharedShape(shapes.wheel, [&] { return m::Wheel(s.wheelRadius, s.wheelWidth); });
     auto tyre = std::make_shared<render::Material>("Tyre", Color(0.08f, 0.08f, 0.08f, 1));
     for (int i = 0; i < 4; ++i) {
         GameObject* w = Child(root, wheelNames[i], wheels[i], kLayerTraffic);
@@ -180,17 +186,24 @@ void BuildTrafficCar(GameObject& root, const CarKind& k) {
     auto shade = std::make_shared<render::Material>("Shadow", Color(0, 0, 0, 0.45f));
     shade->unlit = true;
     shade->blend = render::BlendMode::Alpha;
-    auto* sr = shadow->AddComponent<render::MeshRenderer>(m::Plane(s.width + 0.3f, s.length + 0.4f), shade);
+    auto* sr = shadow->AddComponent<render::MeshRenderer>(
+        SharedShape(shapes.shadow, [&] { return m::Plane(s.width + 0.3f, s.length + 0.4f); }), shade);
     sr->castShadows = false;
     shadow->AddComponent<KL_ShadowRotConst>();
 
     car->engineSound = audio::Clips::Get("engine_low");
 }
 
+struct SegmentShapes {
+    std::weak_ptr<render::Mesh> road, barrier, pole[2], lampHead, scenery[2];
+};
+
 // One road segment: asphalt with four lanes and markers, barriers with their push-back triggers,
 // a street lamp, and the roadside.
 void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
     namespace m = render::meshes;
+    static SegmentShapes kept[2];
+    SegmentShapes& shapes = kept[twoWay ? 1 : 0];
     m::RoadOptions o;
     o.lanes = kLaneCount;
     o.laneWidth = kLaneWidth;
@@ -200,7 +213,8 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
 
     GameObject* asphalt = Child(root, "Asphalt", Vector3(0), kLayerRoad);
     asphalt->AddComponent<render::MeshRenderer>(
-        m::RoadStrip(o), std::make_shared<render::Material>("Asphalt", Color(1, 1, 1, 1)));
+        SharedShape(shapes.road, [&] { return m::RoadStrip(o); }),
+        std::make_shared<render::Material>("Asphalt", Color(1, 1, 1, 1)));
     auto* ground = asphalt->AddComponent<physics::BoxCollider>();
     ground->SetSize({width + 4, 1, kRoadSegmentLength});
     ground->SetCenter({0, -0.5f, 0});
@@ -209,7 +223,8 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (width * 0.5f + 0.3f);
         GameObject* b = Child(root, side < 0 ? "Barrier Left" : "Barrier Right", {x, 0, 0}, kLayerBarrier);
-        b->AddComponent<render::MeshRenderer>(m::Barrier(kRoadSegmentLength), concrete);
+        b->AddComponent<render::MeshRenderer>(
+            SharedShape(shapes.barrier, [] { return m::Barrier(kRoadSegmentLength); }), concrete);
         auto* wall = b->AddComponent<physics::BoxCollider>();
         wall->SetSize({0.6f, 1.0f, kRoadSegmentLength});
         wall->SetCenter({0, 0.5f, 0});
@@ -230,13 +245,20 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         float x = side * (width * 0.5f + 0.9f);
         GameObject* lamp = Child(root, side < 0 ? "Lamp Left" : "Lamp Right",
                                  {x, 0, side * kRoadSegmentLength * 0.25f}, kLayerNoShake);
-        lamp->AddComponent<render::MeshRenderer>(m::LightPole(8.0f, 2.2f, side < 0 ? -1.0f : 1.0f), pole);
+        lamp->AddComponent<render::MeshRenderer>(
+            SharedShape(shapes.pole[side < 0 ? 0 : 1],
+                        [&] { return m::LightPole(8.0f, 2.2f, side < 0 ? -1.0f : 1.0f); }),
+            pole);
         GameObject* head = Child(*lamp, "Lamp Head", {-side * 2.0f, 7.8f, 0}, kLayerNoShake);
         auto* l = head->AddComponent<render::Light>(render::LightType::Point);
         l->color = {1, 0.85f, 0.6f, 1};
         l->range = 18;
         l->intensity = 1;
-        head->AddComponent<render::MeshRenderer>(m::Box({0.6f, 0.12f, 0.3f}), Glow(Color::Black()));
+        head->AddComponent<render::MeshRenderer>(SharedShape(shapes.lampHead,
+                                                             [] {
+                                                                 return m::Box({0.6f, 0.12f, 0.3f});
+                                                             }),
+                                                 Glow(Color::Black()));
         head->AddComponent<KL_LightBox>()->isMeshRender = true;
         AddStreetLampGlow(*head);
     }
@@ -246,7 +268,11 @@ void BuildRoadSegment(GameObject& root, bool twoWay, bool scenery) {
         for (float side : {-1.0f, 1.0f}) {
             GameObject* sc = Child(root, side < 0 ? "Scenery Left" : "Scenery Right", Vector3(0), 0);
             sc->AddComponent<render::MeshRenderer>(
-                m::Scenery(kRoadSegmentLength, side, width * 0.5f + 2.0f, 0.5f, side < 0 ? 7u : 11u),
+                SharedShape(shapes.scenery[side < 0 ? 0 : 1],
+                            [&] {
+                                return m::Scenery(kRoadSegmentLength, side, width * 0.5f + 2.0f, 0.5f,
+                                                  side < 0 ? 7u : 11u);
+                            }),
                 ground2);
         }
     }
@@ -286,7 +312,10 @@ RoadWorld BuildRoadWorld(const RoadWorldOptions& options) {
 void RegisterTrafficContent() {
     for (int i = 0; i < 8; ++i)
         engine::Resources::RegisterTemplate(std::string("Traffic Vehicles/") + Kind(i).name,
-                                            [i](GameObject& root) { BuildTrafficCar(root, Kind(i)); });
+                                            [i](GameObject& root) {
+                                                static CarShapes kept[8];
+                                                BuildTrafficCar(root, Kind(i), kept[i]);
+                                            });
     engine::Resources::RegisterTemplate("Road/Segment",
                                         [](GameObject& root) { BuildRoadSegment(root, false, true); });
     engine::Resources::RegisterTemplate("Road/Segment Two Way",

@@ -22,10 +22,9 @@ int64_t DayOf(int64_t ticks) {
 }  // namespace
 
 KL_Time* KL_Time::Instance() {
-    if (KL_Time* t = _instatnce.Get()) return t;
+    if (KL_Time* t = SceneInstance::Instance()) return t;
     engine::GameObject* go = engine::CreateGameObject("KL_Time");
-    KL_Time* t = go->AddComponent<KL_Time>();
-    _instatnce = t;
+    KL_Time* t = Adopt(go->AddComponent<KL_Time>());
     go->name = "KL_Time";
     engine::DontDestroyOnLoad(go);
     t->SessionGameplayRunTimes = 0;

@@ -11,8 +11,9 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Object.hpp"
+#include "platform/engine/SceneInstance.hpp"
 
-class KL_Time : public engine::Component {
+class KL_Time : public engine::SceneInstance<KL_Time> {
   public:
     using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
     // Returns the current UTC time in ticks.
@@ -26,7 +27,6 @@ class KL_Time : public engine::Component {
 
     static constexpr std::string_view FIRST_OPEN_TIME = "first_open";
     static constexpr std::string_view LAST_OPEN_TIME = "last_open";
-    static inline engine::Ref<KL_Time> _instatnce;
 
     // Races started since the app started (not stored).
     int SessionGameplayRunTimes = 0;

@@ -21,24 +21,13 @@ void KL_DistantMeshLight::OnEnable() {
     auto* light = _light.Get();
     if (!light) return;
     if (auto* mat = GlowMaterial()) mat->SetColor("_BaseColor", light->color);
+    glowWritten_ = false;  // the next frame writes its own colour again
 }
 
-void KL_DistantMeshLight::Update() {
-    auto* light = _light.Get();
-    auto* cam = _camera.Get();
-    if (!light || !cam) return;
-    auto* mat = GlowMaterial();
-    if (!mat) return;
-
-    if (light->intensity < intensityThreshold) {
-        mat->SetColor("_BaseColor", KL_ScaledLightColor(light->color, 0));
-        return;
-    }
-    if (ignoreFade) {
-        mat->SetColor("_BaseColor", light->color);
-        return;
-    }
-    const float d = glm::distance(cam->transform().position(), transform().position());
+engine::Color KL_DistantMeshLight::GlowNow(const render::Light& light, const render::Camera& cam) const {
+    if (light.intensity < intensityThreshold) return KL_ScaledLightColor(light.color, 0);
+    if (ignoreFade) return light.color;
+    const float d = glm::distance(cam.transform().position(), transform().position());
     float t;
     if (d > startFadeDistance)
         t = 1;
@@ -46,5 +35,19 @@ void KL_DistantMeshLight::Update() {
         t = 0;
     else
         t = KL_FadeFraction(d, fadeoutDistance, startFadeDistance);
-    mat->SetColor("_BaseColor", t == 1 ? light->color : KL_ScaledLightColor(light->color, t));
+    return t == 1 ? light.color : KL_ScaledLightColor(light.color, t);
+}
+
+void KL_DistantMeshLight::Update() {
+    auto* light = _light.Get();
+    auto* cam = _camera.Get();
+    if (!light || !cam) return;
+    const engine::Color c = GlowNow(*light, *cam);
+    // Far lamps keep one colour for many frames: the material is only touched on a change.
+    if (glowWritten_ && c == lastGlow_) return;
+    auto* mat = GlowMaterial();
+    if (!mat) return;
+    mat->SetColor("_BaseColor", c);
+    glowWritten_ = true;
+    lastGlow_ = c;
 }

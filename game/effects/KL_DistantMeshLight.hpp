@@ -25,4 +25,8 @@ class KL_DistantMeshLight : public engine::Component {
   private:
     // The glow material, or null when the renderer is gone or has no such slot.
     render::Material* GlowMaterial();
+    // The colour the glow should show this frame.
+    engine::Color GlowNow(const render::Light& light, const render::Camera& cam) const;
+    bool glowWritten_ = false;
+    engine::Color lastGlow_;
 };

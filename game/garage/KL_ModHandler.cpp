@@ -15,10 +15,10 @@
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle/CarController.hpp"
 
+// The menu asks for the panel before the garage has ever been opened, while it still sleeps.
 KL_ModHandler* KL_ModHandler::Instance() {
-    if (!instance)
-        if (auto* h = engine::FindObjectOfType<KL_ModHandler>(true)) instance = h;
-    return instance.Get();
+    if (auto* h = SceneInstance::Instance()) return h;
+    return engine::FindObjectOfType<KL_ModHandler>(true);
 }
 
 void KL_ModHandler::ChooseClass(engine::GameObject* activeClass) {

@@ -12,9 +12,8 @@ class Text;
 class KL_ModApplier;
 class KL_PlayerHandler;
 
-class KL_ModHandler : public engine::Component {
+class KL_ModHandler : public engine::SceneInstance<KL_ModHandler> {
   public:
-    static inline engine::Ref<KL_ModHandler> instance;
     engine::Ref<KL_ModApplier> currentApplier;
     engine::Ref<KL_PlayerHandler> currentPlayerHandler;
     engine::Ref<engine::GameObject> upgradesClass;

@@ -66,13 +66,7 @@ float StoredVolume(std::string_view key, float def) {
 
 }  // namespace
 
-KL_MainMenuHandler* KL_MainMenuHandler::Instance() {
-    if (!instance) instance = engine::FindObjectOfType<KL_MainMenuHandler>();
-    return instance.Get();
-}
-
 void KL_MainMenuHandler::Awake() {
-    instance = this;
     // A race leaves time and sound stopped or turned down; the menu brings both back.
     engine::Time::SetTimeScale(1);
     audio::AudioListener::volume = StoredVolume("MasterVolume", 1.0f);

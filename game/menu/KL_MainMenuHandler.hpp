@@ -24,9 +24,8 @@ namespace vehicle {
 class CarController;
 }
 
-class KL_MainMenuHandler : public engine::Component {
+class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler> {
   public:
-    static inline engine::Ref<KL_MainMenuHandler> instance;
     // Every showroom car stands at this object's position and rotation.
     engine::Ref<engine::GameObject> carSpawnLocation;
     // One showroom car per catalogue record, in catalogue order.
@@ -68,7 +67,6 @@ class KL_MainMenuHandler : public engine::Component {
     engine::Ref<audio::AudioSource> mainMenuSoundtrack;
 
     // The menu's controller; null outside the menu scene.
-    static KL_MainMenuHandler* Instance();
 
     void CreateCars();
     void SpawnCar();

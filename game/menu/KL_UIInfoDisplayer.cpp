@@ -11,11 +11,6 @@ void SetText(const engine::Ref<ui::Text>& label, const std::string& s) {
 }
 }  // namespace
 
-KL_UIInfoDisplayer* KL_UIInfoDisplayer::Instance() {
-    if (!instance) instance = engine::FindObjectOfType<KL_UIInfoDisplayer>();
-    return instance.Get();
-}
-
 void KL_UIInfoDisplayer::ShowInfo(const std::string&, const std::string& description, InfoType kind) {
     switch (kind) {
         case InfoType::NotEnoughMoney:

@@ -10,11 +10,10 @@ namespace ui {
 class Text;
 }
 
-class KL_UIInfoDisplayer : public engine::Component {
+class KL_UIInfoDisplayer : public engine::SceneInstance<KL_UIInfoDisplayer> {
   public:
     enum class InfoType : int32_t { NotEnoughMoney = 0, Rewarded = 1, Info = 2 };
 
-    static inline engine::Ref<KL_UIInfoDisplayer> instance;
     engine::Ref<engine::GameObject> notEnoughMoney;
     engine::Ref<engine::GameObject> reward;
     engine::Ref<engine::GameObject> info;
@@ -23,7 +22,6 @@ class KL_UIInfoDisplayer : public engine::Component {
     engine::Ref<ui::Text> infoDescText;
 
     // The scene's popup, looked up among the active objects when the cached one is gone.
-    static KL_UIInfoDisplayer* Instance();
 
     // The title is not shown; a kind outside the three does nothing.
     void ShowInfo(const std::string& title, const std::string& description, InfoType kind);

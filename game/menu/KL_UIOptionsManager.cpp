@@ -42,13 +42,6 @@ int StoredDrawDistance() {
 }
 }  // namespace
 
-KL_UIOptionsManager* KL_UIOptionsManager::Instance() {
-    if (!instance) {
-        if (auto* m = engine::FindObjectOfType<KL_UIOptionsManager>()) instance = m;
-    }
-    return instance ? &*instance : nullptr;
-}
-
 void KL_UIOptionsManager::Raise() {
     if (!OnOptionsChanged.Empty()) OnOptionsChanged.Raise();
 }
@@ -173,13 +166,6 @@ void KL_UIOptionsManager::OnUpdate() {
 
 void KL_UIOptionsManager::QuitGame() {
     app::App::RequestQuit();
-}
-
-KL_QualitySettingsApplier* KL_QualitySettingsApplier::Instance() {
-    if (!instance) {
-        if (auto* a = engine::FindObjectOfType<KL_QualitySettingsApplier>()) instance = a;
-    }
-    return instance ? &*instance : nullptr;
 }
 
 void KL_QualitySettingsApplier::OnEnable() {

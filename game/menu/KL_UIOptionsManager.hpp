@@ -8,17 +8,14 @@ class Toggle;
 class Slider;
 }  // namespace ui
 
-class KL_UIOptionsManager : public engine::Component {
+class KL_UIOptionsManager : public engine::SceneInstance<KL_UIOptionsManager> {
   public:
     using OptionsChanged = std::function<void()>;
 
-    static inline engine::Ref<KL_UIOptionsManager> instance;
     engine::Ref<ui::Toggle> touch, tilt, joystick;
     engine::Ref<ui::Toggle> low, med, high;
     engine::Ref<ui::Slider> drawDistance, masterVolume, musicVolume;
     static inline engine::Event<> OnOptionsChanged;
-
-    static KL_UIOptionsManager* Instance();
 
     void SetControllerType(ui::Toggle* toggle);
     void SetQuality(ui::Toggle* toggle);
@@ -35,11 +32,8 @@ class KL_UIOptionsManager : public engine::Component {
 };
 
 // Applies the stored draw distance and volumes at start and after every options change.
-class KL_QualitySettingsApplier : public engine::Component {
+class KL_QualitySettingsApplier : public engine::SceneInstance<KL_QualitySettingsApplier> {
   public:
-    static inline engine::Ref<KL_QualitySettingsApplier> instance;
-    static KL_QualitySettingsApplier* Instance();
-
     void Check();
     void OptionsManager_OnOptionsChanged() { Check(); }
 

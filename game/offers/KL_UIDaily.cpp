@@ -51,11 +51,6 @@ bool KL_UIDaily::CalcWaitingForClaim() {
     return false;
 }
 
-KL_UIDaily* KL_UIDaily::Instance() {
-    if (!instance) instance = engine::FindObjectOfType<KL_UIDaily>();
-    return instance.Get();
-}
-
 void KL_UIDaily::OnEnable() {
     claimedThisOpening_ = false;
     currentIdx = PlayerPrefs::GetInt(kPriceIndex, 0) + 1;

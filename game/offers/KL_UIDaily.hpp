@@ -7,7 +7,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Sprite.hpp"
 
-class KL_UIDaily : public engine::Component {
+class KL_UIDaily : public engine::SceneInstance<KL_UIDaily> {
   public:
     // Time signature of the last claim or of the streak's start.
     static constexpr std::string_view DAILY_REWARD_TIME = "daily_reward";
@@ -15,7 +15,6 @@ class KL_UIDaily : public engine::Component {
     static constexpr std::string_view PRICE_INDEX = "price_index";
     // Present once day 5 has been claimed.
     static constexpr std::string_view COMPLETED_FEATURE = "completed_feature";
-    static inline engine::Ref<KL_UIDaily> instance;
 
     // The day tiles: tile d shows day d (0 to 5).
     std::vector<engine::Ref<engine::GameObject>> items;
@@ -26,7 +25,6 @@ class KL_UIDaily : public engine::Component {
 
     // Whether a reward is waiting today; also starts the streak, or restarts it after a gap.
     static bool CalcWaitingForClaim();
-    static KL_UIDaily* Instance();
 
     void claim();
 

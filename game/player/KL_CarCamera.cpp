@@ -49,7 +49,6 @@ void KL_CarCamera::OnDisable() {
 }
 
 void KL_CarCamera::Start() {
-    _sInstance = this;
     cam = GetComponentInChildren<render::Camera>();
     cameraShake = GetComponentInChildren<KL_CarCameraShake>();
     transform().SetRotation(engine::Euler(0, -60, 0));

@@ -17,7 +17,7 @@ class HoodCamera;
 class KL_PlayerHandler;
 class KL_CarCameraShake;
 
-class KL_CarCamera : public engine::Component {
+class KL_CarCamera : public engine::SceneInstance<KL_CarCamera> {
   public:
     enum class CameraMode : int32_t { Top = 0, TPS = 1, FPS = 2 };
 
@@ -44,8 +44,6 @@ class KL_CarCamera : public engine::Component {
     engine::Ref<engine::GameObject> mirrors;
 
     // The rig that started last; a weak handle, so a rig gone with its scene tests false.
-    static inline engine::Ref<KL_CarCamera> _sInstance;
-    static KL_CarCamera* Instance() { return _sInstance.Get(); }
 
     void ChangeCamera();
     void shake();

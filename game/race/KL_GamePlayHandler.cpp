@@ -42,11 +42,6 @@ audio::AudioClipPtr ClipNamed(const std::string& name) {
 
 }  // namespace
 
-KL_GamePlayHandler* KL_GamePlayHandler::Instance() {
-    if (!instance) instance = engine::FindObjectOfType<KL_GamePlayHandler>();
-    return instance.Get();
-}
-
 void KL_GamePlayHandler::Awake() {
     engine::Time::SetTimeScale(1);
     audio::AudioListener::volume = 0;

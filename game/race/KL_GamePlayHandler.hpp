@@ -19,7 +19,7 @@ namespace ui {
 class Slider;
 }
 
-class KL_GamePlayHandler : public engine::Component {
+class KL_GamePlayHandler : public engine::SceneInstance<KL_GamePlayHandler> {
   public:
     enum class Mode : int32_t { OneWay = 0, TwoWay = 1, Bomb = 2 };
     enum class DayOrNight : int32_t { Day = 0, Night = 1 };
@@ -46,7 +46,6 @@ class KL_GamePlayHandler : public engine::Component {
     static inline engine::Event<> OnResumed;
 
     // The scene's controller, looked up again once the cached one is gone; null outside races.
-    static KL_GamePlayHandler* Instance();
 
     // The level record of this race; never null after the creation step.
     KL_LevelDef::LevelSettings* currentLevel = nullptr;
@@ -97,7 +96,6 @@ class KL_GamePlayHandler : public engine::Component {
                     engine::Msg("Paused", &KL_GamePlayHandler::Paused))
 
   private:
-    static inline engine::Ref<KL_GamePlayHandler> instance;
     engine::Subscription tutorialSubscription_;
     bool reviveAsked_ = false;  // a revive video is on screen; its answer counts once
 };

@@ -46,11 +46,6 @@ ui::Text* CopyLabel(const ui::Text& source, engine::GameObject& parent, int n) {
 
 }  // namespace
 
-KL_UIDynamicScoreDisplayer* KL_UIDynamicScoreDisplayer::Instance() {
-    if (!instance) instance = engine::FindObjectOfType<KL_UIDynamicScoreDisplayer>();
-    return instance.Get();
-}
-
 void KL_UIDynamicScoreDisplayer::OnEnable() {
     nearMissSubscription_ = KL_PlayerHandler::OnNearMiss.Listen(
         [ref = engine::Ref<KL_UIDynamicScoreDisplayer>(this)](KL_PlayerHandler* p, int32_t score, Side side) {

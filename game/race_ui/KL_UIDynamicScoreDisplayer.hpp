@@ -17,14 +17,13 @@ namespace audio {
 class AudioSource;
 }
 
-class KL_UIDynamicScoreDisplayer : public engine::Component {
+class KL_UIDynamicScoreDisplayer : public engine::SceneInstance<KL_UIDynamicScoreDisplayer> {
   public:
     using Side = KL_NearMissSide;
     static constexpr int kRingSize = 10;
     static constexpr float kSideOffset = 75;
 
     // The displayer of the loaded scene, looked up again once the cached one is gone.
-    static KL_UIDynamicScoreDisplayer* Instance();
 
     engine::Ref<ui::Text> scoreText;
     std::array<engine::Ref<ui::Text>, kRingSize> scoreTexts{};
@@ -45,7 +44,6 @@ class KL_UIDynamicScoreDisplayer : public engine::Component {
     void Update() override;
 
   private:
-    static inline engine::Ref<KL_UIDynamicScoreDisplayer> instance;
     engine::Subscription nearMissSubscription_;
     bool ringBuilt_ = false;
 };

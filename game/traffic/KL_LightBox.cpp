@@ -30,6 +30,10 @@ void KL_LightBox::Update() {
     for (auto& o : activeOnLight)
         if (o && o->activeSelf() != on) o->SetActive(on);
     engine::Color c = GlowColor();
+    // Lamps mostly hold their colour for many frames; the materials are only touched on a change.
+    if (glowWritten_ && c == lastGlow_) return;
+    glowWritten_ = true;
+    lastGlow_ = c;
     if (boxRenderer) {
         auto* m = boxRenderer->ownMaterial();
         m->SetColor("_BaseColor", c);

@@ -31,4 +31,8 @@ class KL_LightBox : public engine::Component {
 
     void Awake() override;
     void Update() override;
+
+  private:
+    bool glowWritten_ = false;
+    engine::Color lastGlow_;
 };

@@ -5,15 +5,6 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
 
-KL_RoadPooling* KL_RoadPooling::Instance() {
-    if (!instance) instance = engine::FindObjectOfType<KL_RoadPooling>();
-    return instance.Get();
-}
-
-void KL_RoadPooling::OnDestroy() {
-    if (instance == this) instance.Reset();
-}
-
 void KL_RoadPooling::Awake() {
     roadLength.assign(roadObjects.size(), 0.0f);
     for (size_t j = 0; j < roadObjects.size(); ++j)

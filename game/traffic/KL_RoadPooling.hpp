@@ -5,14 +5,13 @@
 
 #include "platform/engine/Engine.hpp"
 
-class KL_RoadPooling : public engine::Component {
+class KL_RoadPooling : public engine::SceneInstance<KL_RoadPooling> {
   public:
     struct RoadObjects {
         engine::Ref<engine::GameObject> roadObject;  // the segment in the scene (its pose starts the chain)
         engine::Prefab prefab;                       // what the segment was built from, for the copies
     };
 
-    static inline engine::Ref<KL_RoadPooling> instance;
     int roadAmountInPool = 5;
     std::vector<float> roadLength;
     bool automaticRoadLength = true;
@@ -23,7 +22,6 @@ class KL_RoadPooling : public engine::Component {
     engine::Ref<engine::GameObject> allRoads;
     int index = 0;
 
-    static KL_RoadPooling* Instance();
     float GetRoadLength(const RoadObjects& road);
     void CreateRoads();
     void AnimateRoads();
@@ -33,7 +31,6 @@ class KL_RoadPooling : public engine::Component {
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 class KL_SetLightmapsManually {

@@ -9,6 +9,7 @@
 #include "game/traffic/KL_LightBox.hpp"
 #include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/render/Graphics.hpp"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -295,6 +296,8 @@ void KL_TrafficCar::Update() {
     }
 
     wheelRotation = std::fmod(wheelRotation + currentSpeed * 20 * dt, 360.0f);
+    // The wheels' turn only shows in a window: headless keeps the angle and leaves the models be.
+    if (render::Graphics::headless()) return;
     const Quaternion spin = engine::Euler(wheelRotation, 0, 0);
     for (auto& w : wheelModels)
         if (w) w->transform().SetLocalRotation(spin);

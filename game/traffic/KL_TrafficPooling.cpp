@@ -26,11 +26,6 @@ float SpacingFactor(float g, float minSpace) {
 }
 }  // namespace
 
-KL_TrafficPooling* KL_TrafficPooling::Instance() {
-    if (!instance) instance = engine::FindObjectOfType<KL_TrafficPooling>();
-    return instance.Get();
-}
-
 void KL_TrafficPooling::OnEnable() {
     spawnedSubscription_ = KL_GamePlayHandler::OnPlayerSpawned.Listen(
         [this](KL_PlayerHandler* p) { KL_PlayerHandler_OnPlayerSpawned(p); });
@@ -38,10 +33,6 @@ void KL_TrafficPooling::OnEnable() {
 
 void KL_TrafficPooling::OnDisable() {
     spawnedSubscription_.Reset();
-}
-
-void KL_TrafficPooling::OnDestroy() {
-    if (instance == this) instance.Reset();
 }
 
 void KL_TrafficPooling::KL_PlayerHandler_OnPlayerSpawned(KL_PlayerHandler* p) {

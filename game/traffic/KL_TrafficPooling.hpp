@@ -14,14 +14,13 @@
 
 class KL_PlayerHandler;
 
-class KL_TrafficPooling : public engine::Component {
+class KL_TrafficPooling : public engine::SceneInstance<KL_TrafficPooling> {
   public:
     struct TrafficLine {
         engine::Ref<engine::GameObject> line;  // the lane's marker: a placed car takes its x and y
         LaneCars currentCarsInLine;            // ascending z at insertion
     };
 
-    static inline engine::Ref<KL_TrafficPooling> instance;
     std::vector<TrafficLine> lines;
     std::shared_ptr<KL_TrafficInfo> trafficInfo;
     engine::Ref<KL_PlayerHandler> player;
@@ -30,8 +29,6 @@ class KL_TrafficPooling : public engine::Component {
     engine::Ref<render::Camera> _mainCamera;
     bool isJustStarted = true;
     engine::Ref<engine::GameObject> container;
-
-    static KL_TrafficPooling* Instance();
 
     void KL_PlayerHandler_OnPlayerSpawned(KL_PlayerHandler* p);
     void CreateTraffic();
@@ -61,7 +58,6 @@ class KL_TrafficPooling : public engine::Component {
     void OnDisable() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     int ExecutionOrder() const override { return 50; }  // after the race controller has spawned the car
 
   private:

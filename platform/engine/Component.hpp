@@ -82,6 +82,10 @@ class Component : public Object {
     template <class T>
     T* GetComponentInParent() const;
 
+    // Called by the runtime just before Awake and just after OnDestroy (see SceneInstance).
+    virtual void JoinScene() {}
+    virtual void LeaveScene() {}
+
     // Runtime bookkeeping, kept by the runtime alone.
     friend class GameObject;
     friend class Runtime;

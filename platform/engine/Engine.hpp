@@ -10,5 +10,6 @@
 #include "platform/engine/Random.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/Runtime.hpp"
+#include "platform/engine/SceneInstance.hpp"
 #include "platform/engine/Scenes.hpp"
 #include "platform/engine/Time.hpp"

@@ -57,6 +57,7 @@ void Activate(Component* c) {
     if (!go->activeInHierarchy()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
+        c->JoinScene();
         Call(c, "Awake", [&] { c->Awake(); });
     }
     if (c->destroyPending_ || !go->activeInHierarchy()) return;
@@ -83,7 +84,10 @@ static void DestroyComponentNow(Component* c) {
         c->enableDelivered_ = false;
         Call(c, "OnDisable", [&] { c->OnDisable(); });
     }
-    if (c->awoken_) Call(c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (c->awoken_) {
+        Call(c, "OnDestroy", [&] { c->OnDestroy(); });
+        c->LeaveScene();
+    }
     auto& s = S();
     std::replace(s.dispatch.begin(), s.dispatch.end(), c, static_cast<Component*>(nullptr));
     std::replace(s.pendingDispatch.begin(), s.pendingDispatch.end(), c, static_cast<Component*>(nullptr));
@@ -130,6 +134,7 @@ void BuryObject(GameObject* go) {
             if (c->awoken_) {
                 c->awoken_ = false;
                 Call(c, "OnDestroy", [&] { c->OnDestroy(); });
+                c->LeaveScene();
             }
         }
     go->transform().DetachFromParent();

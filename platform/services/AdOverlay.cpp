@@ -37,12 +37,8 @@ ui::Image* Box(ui::RectTransform* rt, const Color& c) {
 
 }  // namespace
 
-AdOverlay* AdOverlay::Instance() {
-    return instance_.Get();
-}
-
 AdOverlay* AdOverlay::Ensure() {
-    if (instance_) return instance_.Get();
+    if (auto* overlay = Instance()) return overlay;
     engine::ConstructionScope scope;
     GameObject* root = engine::CreateGameObject("Ad Network Overlay");
     engine::DontDestroyOnLoad(root);
@@ -51,7 +47,7 @@ AdOverlay* AdOverlay::Ensure() {
     // Screen pixels, like the network's own placements; above every panel of the game.
     canvas->scaleMode = ui::Canvas::ScaleMode::ConstantPixelSize;
     canvas->sortingOrder = 1000;
-    auto* self = root->AddComponent<AdOverlay>();
+    auto* self = Adopt(root->AddComponent<AdOverlay>());
 
     auto* banner = ui::CreateUIObject("Ad Banner", root);
     Box(banner, Color(0.92f, 0.92f, 0.95f, 1));
@@ -85,7 +81,6 @@ AdOverlay* AdOverlay::Ensure() {
     video->gameObject()->SetActive(false);
     self->video = video->gameObject();
 
-    instance_ = self;
     return self;
 }
 

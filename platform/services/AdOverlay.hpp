@@ -11,11 +11,10 @@ class Text;
 
 namespace services {
 
-class AdOverlay : public engine::Component {
+class AdOverlay : public engine::SceneInstance<AdOverlay> {
   public:
     // The overlay of this run, made on first use (the ad network's frame does so in the window).
     static AdOverlay* Ensure();
-    static AdOverlay* Instance();
 
     engine::Ref<engine::GameObject> video;
     engine::Ref<ui::Text> countdown;
@@ -23,9 +22,6 @@ class AdOverlay : public engine::Component {
     engine::Ref<engine::GameObject> banner;
 
     void LateUpdate() override;
-
-  private:
-    static inline engine::Ref<AdOverlay> instance_;
 };
 
 }  // namespace services
