@@ -235,15 +235,16 @@ int App::Run(int argc, char** argv) {
         bool last = (opts->frames && frames >= *opts->frames) ||
                     (opts->seconds && engine::Time::unscaledTime() >= *opts->seconds - 1e-9);
         if (window) {
-            if (last && !opts->screenshotFile.empty()) {
-                if (!Presentation::SaveScreenshot(opts->screenshotFile))
-                    std::fprintf(stderr, "traffic-racer: cannot save the screenshot '%s'\n",
-                                 opts->screenshotFile.c_str());
-            }
+            // The run may end before the next frame (a script's quit, the window closed), when
+            // the back buffer is gone: keep each frame so the last one drawn can be saved.
+            if (!opts->screenshotFile.empty()) Presentation::KeepFrame();
             SDL_GL_SwapWindow(window);
         }
         if (last) break;
     }
+    if (window && !opts->screenshotFile.empty() && !Presentation::SaveScreenshot(opts->screenshotFile))
+        std::fprintf(stderr, "traffic-racer: cannot save the screenshot '%s'\n",
+                     opts->screenshotFile.c_str());
     int code = 0;
     if (!opts->summaryFile.empty() && !WriteSummary(opts->summaryFile, frames)) code = 1;
     engine::Runtime::Reset();

@@ -49,8 +49,11 @@ void Presentation::InjectTilt(float value) {
 bool Presentation::Click(const std::string& objectName) {
     return ui::UI::ClickObject(objectName);
 }
+void Presentation::KeepFrame() {
+    render::Graphics::KeepFrame();
+}
 bool Presentation::SaveScreenshot(const std::string& path) {
-    return render::Graphics::SaveScreenshot(path);
+    return render::Graphics::SaveKeptFrame(path);
 }
 void Presentation::SetDataDir(const std::filesystem::path& dir) {
     g_dataDir = dir;

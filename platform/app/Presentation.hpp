@@ -19,6 +19,8 @@ class Presentation {
     static void InjectAxis(const std::string& axis, float value);
     static void InjectTilt(float value);
     static bool Click(const std::string& objectName);
+    // The screenshot is the last frame kept: keep each frame before its swap, save at the end.
+    static void KeepFrame();
     static bool SaveScreenshot(const std::string& path);
     static void SetDataDir(const std::filesystem::path& dir);
     static const std::filesystem::path& DataDir();

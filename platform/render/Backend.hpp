@@ -62,6 +62,9 @@ class Backend {
     virtual void DrawSprites(const std::vector<Sprite>&, BlendMode) {}
     virtual void EndFrame() {}
     virtual bool ReadPixels(std::vector<unsigned char>&, int&, int&) { return false; }
+    // Copies the drawn frame aside, where the buffer swap cannot reach it, and reads that copy back.
+    virtual bool KeepFrame() { return false; }
+    virtual bool ReadKeptFrame(std::vector<unsigned char>&, int&, int&) { return false; }
     // Draws the views that follow into an offscreen picture, cleared to transparent, until
     // EndPicture reads it back (RGBA rows, top row first). False when there is nothing to draw on.
     virtual bool BeginPicture(int /*w*/, int /*h*/) { return false; }

@@ -327,6 +327,7 @@ class GlBackend : public Backend {
         if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
         if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
         if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
+        FreeKept();
     }
 
     std::string Name() const override { return "OpenGL 3.3"; }
@@ -576,7 +577,62 @@ class GlBackend : public Backend {
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        // GL rows start at the bottom; images start at the top.
+        FlipRows(rgb, row, h);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    bool KeepFrame() override {
+        const int w = width_, h = height_;
+        if (w <= 0 || h <= 0) return false;
+        if (!keptFbo_ || keptW_ != w || keptH_ != h) {
+            FreeKept();
+            glGenFramebuffers(1, &keptFbo_);
+            glGenRenderbuffers(1, &keptRb_);
+            glBindRenderbuffer(GL_RENDERBUFFER, keptRb_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptRb_);
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!complete) {
+                engine::Log::Error("Renderer: cannot keep the frame (framebuffer incomplete)");
+                FreeKept();
+                return false;
+            }
+            keptW_ = w;
+            keptH_ = h;
+        }
+        // A copy on the GPU: cheap enough to make every frame of a run that wants its last one.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        kept_ = glGetError() == GL_NO_ERROR;
+        return kept_;
+    }
+
+    bool ReadKeptFrame(std::vector<unsigned char>& rgb, int& w, int& h) override {
+        if (!kept_ || !keptFbo_) return false;
+        w = keptW_;
+        h = keptH_;
+        const size_t row = static_cast<size_t>(w) * 3;
+        rgb.resize(row * h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        FlipRows(rgb, row, h);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+  private:
+    // GL rows start at the bottom; images start at the top.
+    static void FlipRows(std::vector<unsigned char>& rgb, size_t row, int h) {
         std::vector<unsigned char> swap(row);
         for (int y = 0; y < h / 2; ++y) {
             unsigned char* top = rgb.data() + row * y;
@@ -585,10 +641,18 @@ class GlBackend : public Backend {
             std::copy_n(bottom, row, top);
             std::copy_n(swap.data(), row, bottom);
         }
-        return glGetError() == GL_NO_ERROR;
     }
+    void FreeKept() {
+        if (keptRb_) glDeleteRenderbuffers(1, &keptRb_);
+        if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
+        keptRb_ = keptFbo_ = 0;
+        keptW_ = keptH_ = 0;
+        kept_ = false;
+    }
+    GLuint keptFbo_ = 0, keptRb_ = 0;
+    int keptW_ = 0, keptH_ = 0;
+    bool kept_ = false;
 
-  private:
     struct SkyUniforms {
         GLint invViewProj, cameraPos, sky, horizon, sunDir, sunColor;
     } ku_{};

@@ -421,6 +421,22 @@ bool Graphics::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) {
     return s.backend->ReadPixels(rgb, w, h);
 }
 
+bool Graphics::KeepFrame() {
+    auto& s = S();
+    return s.backend && s.drewFrame && s.backend->KeepFrame();
+}
+
+bool Graphics::SaveKeptFrame(const std::string& path) {
+    auto& s = S();
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    if (!s.backend || !s.backend->ReadKeptFrame(rgb, w, h)) {
+        engine::Log::Warning("Screenshot: no drawn frame to save (headless or nothing rendered yet)");
+        return false;
+    }
+    return WritePngFile(path, w, h, rgb.data());
+}
+
 bool Graphics::SaveScreenshot(const std::string& path) {
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;

@@ -58,6 +58,11 @@ class Graphics {
     static void Render();
     // Writes the last drawn frame (the back buffer, before the swap) as PNG. False headless.
     static bool SaveScreenshot(const std::string& path);
+    // Keeps a copy of the frame just drawn (before the swap), so that it can still be saved after
+    // the swap, when the run ends between frames. False headless.
+    static bool KeepFrame();
+    // Writes the last kept frame as PNG. False when none was kept.
+    static bool SaveKeptFrame(const std::string& path);
     // Reads the last drawn frame as RGB rows, top row first. False headless.
     static bool ReadPixels(std::vector<unsigned char>& rgb, int& width, int& height);
 

@@ -1,6 +1,7 @@
 // A race as a player sees it: the real game in a window under Xvfb, throttle held, the last
 // frame saved with --screenshot and read back. The sky must be at the top, the asphalt below the
 // horizon, the player's car (its paint) low in the middle, and the frame neither blank nor black.
+// A script that ends the run with `quit` leaves its last frame too.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -64,19 +65,21 @@ class PlayScreenshot : public ::testing::TestWithParam<Shot> {
     static void SetUpTestSuite() { display_.Start(); }
     static void TearDownTestSuite() { display_.Stop(); }
 
-    // Runs the game for six seconds with the throttle held and loads its last frame.
-    Image Play(const std::string& scene) {
+    // Runs the game with the throttle held (for six seconds, or until the script's own end) and
+    // loads its last frame.
+    Image Play(const std::string& scene, const std::string& script = "0.2 key down Up\n",
+               const std::string& stop = "--seconds 6") {
         const fs::path dir = fs::temp_directory_path() / ("play-shot-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        { std::ofstream(dir / "input.txt") << "0.2 key down Up\n"; }
+        { std::ofstream(dir / "input.txt") << script; }
         const fs::path png = dir / "frame.png";
         // The GL driver leaks at unload; the sound device is not needed to see the race.
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" +
-                                std::string(TR_APP_PATH) + "' --scene '" + scene +
-                                "' --seconds 6 --seed 3 --data-dir '" + (dir / "data").string() +
-                                "' --input '" + (dir / "input.txt").string() + "' --screenshot '" +
-                                png.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1";
+                                std::string(TR_APP_PATH) + "' --scene '" + scene + "' " + stop +
+                                " --seed 3 --data-dir '" + (dir / "data").string() + "' --input '" +
+                                (dir / "input.txt").string() + "' --screenshot '" + png.string() + "' >'" +
+                                (dir / "log.txt").string() + "' 2>&1";
         const int rc = std::system(cmd.c_str());
         Image img;
         int n = 0;
@@ -161,5 +164,20 @@ TEST_P(PlayScreenshot, SkyRoadAndCarWhereTheyBelong) {
 INSTANTIATE_TEST_SUITE_P(Races, PlayScreenshot,
                          ::testing::Values(Shot{"Race Day", false}, Shot{"Race Night", true}),
                          [](const auto& info) { return info.param.night ? "Night" : "Day"; });
+
+class PlayScreenshotAtQuit : public PlayScreenshot {};
+
+// The run ends between frames, when the back buffer of the last frame has been swapped away.
+TEST_F(PlayScreenshotAtQuit, AScriptThatQuitsLeavesItsLastFrame) {
+    const char* d = std::getenv("DISPLAY");
+    if (!d || !*d) GTEST_SKIP() << "no display and no Xvfb";
+    const Image img = Play("Race Day", "0.2 key down Up\n3 quit\n", "");
+    ASSERT_EQ(img.w, 1280) << log_;
+    ASSERT_EQ(img.h, 720);
+    EXPECT_GT(img.Share(0.42f, 0.0f, 0.58f, 0.08f, [](const Rgb& p) { return p.b > p.r + 40 && p.b > 150; }),
+              0.8f)
+        << "top band is not sky";
+    EXPECT_GT(img.Share(0.05f, 0.86f, 0.35f, 0.98f, Asphalt), 0.6f) << "bottom band is not road";
+}
 
 }  // namespace
