@@ -1,6 +1,7 @@
 #include "game/content/PlayerCarTemplates.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/content/GarageParts.hpp"
 #include "game/content/Layers.hpp"
@@ -380,6 +381,15 @@ render::MeshRenderer* BuildPlayerCarLooks(engine::GameObject& root, const CarHan
     return body;
 }
 
+// The speed upgrade's last level, about a fifth over the car's own top speed. It is also the top of
+// the race dial, which numbers only its marks at round tens: on a multiple of 50 km/h every mark,
+// or every other one, carries its number.
+float SpeedCap(float topSpeedKmh) {
+    float cap = std::round(topSpeedKmh * 1.2f / 50) * 50;
+    while (cap < topSpeedKmh * 1.1f) cap += 50;
+    return cap;
+}
+
 void BuildPlayerCar(engine::GameObject& root, const std::string& name, const CarHandling::Car& h) {
     const vehicle::CarSpec spec = PlayerCarSpec(name, h);
     vehicle::BuildCar(root, spec);
@@ -407,7 +417,7 @@ void BuildPlayerCar(engine::GameObject& root, const std::string& name, const Car
     // Upgrade caps: what the garage's last level reaches.
     p->maxAdditionalTorque = h.engineTorqueNm * 0.6f;
     p->maxBrakeTorque = h.brakeTorqueNm * 1.5f;
-    p->maxSpeed = h.topSpeedKmh * 1.2f;
+    p->maxSpeed = SpeedCap(h.topSpeedKmh);
     p->maxRPM = h.topSpeedKmh > 260 ? 8500 : 7500;
     auto* best = engine::CreateGameObject("Best Handling COM", &root.transform());
     best->transform().SetLocalPosition(engine::Vector3(0, 0.35f, 0.1f));
