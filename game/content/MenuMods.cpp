@@ -17,6 +17,7 @@
 #include "game/garage/KL_UI_Siren.hpp"
 #include "game/garage/KL_UI_Spoiler.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
+#include "game/menu/KL_UIButtonSound.hpp"
 #include "platform/audio/Clips.hpp"
 #include "platform/render/Graphics.hpp"
 #include "platform/render/Material.hpp"
@@ -434,6 +435,7 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     auto* check = kit::Place(rotate->gameObject(), "Check", {0, 0.5f}, {0, 0.5f}, {22, 0}, {24, 24});
     auto* mark = kit::Fill(check->gameObject(), kMenuGreen, ui::Sprite::Rounded(5));
     Label(rotate->gameObject(), "Caption", "Turn the car", {0.5f, 0.5f}, {20, 0}, {200, 30}, 18);
+    rotate->gameObject()->AddComponent<KL_UIButtonSound>();
     auto* toggle = rotate->gameObject()->AddComponent<ui::Toggle>();
     toggle->graphic = mark;
     toggle->SetIsOnWithoutNotify(true);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/content/UiKit.hpp"
+#include "game/menu/KL_UIButtonSound.hpp"
 #include "game/menu/KL_UIOptionsHandler.hpp"
 #include "game/menu/KL_UIOptionsManager.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
@@ -39,6 +40,8 @@ ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, cons
                        glm::vec2 pos, glm::vec2 size, Color color) {
     auto* rt = kit::Place(parent, name, pos, size);
     kit::Fill(rt->gameObject(), color, ui::Sprite::Rounded(16), true);
+    // The sound first: a click that closes its own panel still sounds.
+    rt->gameObject()->AddComponent<KL_UIButtonSound>();
     auto* b = rt->gameObject()->AddComponent<ui::Button>();
     Label(rt->gameObject(), caption, 34);
     return b;
@@ -59,6 +62,7 @@ ui::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, cons
     kit::Fill(rt->gameObject(), kGrey, ui::Sprite::Rounded(12), true);
     auto* markImg = kit::Fill(kit::Stretched(rt->gameObject(), "Checkmark")->gameObject(), kBlue,
                               ui::Sprite::Rounded(12), false);
+    rt->gameObject()->AddComponent<KL_UIButtonSound>();
     auto* t = rt->gameObject()->AddComponent<ui::Toggle>();
     t->graphic = markImg;
     Label(rt->gameObject(), caption, 28);
@@ -176,6 +180,7 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     auto* face = pauseBtn->gameObject()->AddComponent<ui::Image>();
     face->sprite = ui::Sprite::Rounded(16);
     face->color = kGrey;
+    pauseBtn->gameObject()->AddComponent<KL_UIButtonSound>();
     pauseBtn->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe([handler] {
         if (handler) handler->ResumeGame();  // toggles the pause either way
     });

@@ -6,6 +6,7 @@
 #include "game/content/RaceInterface.hpp"
 #include "game/content/UiKit.hpp"
 #include "game/menu/KL_UIButtonSlideAnimation.hpp"
+#include "game/menu/KL_UIButtonSound.hpp"
 #include "game/menu/KL_UICountAnimation.hpp"
 #include "game/menu/SaveFailureNotice.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
@@ -68,6 +69,8 @@ ui::Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anch
                        Color c, const std::string& text, float fontSize, F onClick) {
     auto* rt = kit::PlaceAt(parent, name, anchor, pos, size);
     Fill(rt, c, ui::Sprite::Rounded(18));
+    // The sound first: a click that closes its own panel still sounds.
+    rt->gameObject()->AddComponent<KL_UIButtonSound>();
     auto* b = rt->gameObject()->AddComponent<ui::Button>();
     b->onClick.Subscribe(onClick);
     if (!text.empty()) Caption(rt->gameObject(), text, fontSize);
@@ -138,6 +141,7 @@ void BuildControls(GameObject& canvas) {
         Fill(rt, Color(0.3f, 0.32f, 0.38f, 1), ui::Sprite::Rounded(12));
         auto* type = rt->gameObject()->AddComponent<KL_UIController_Type>();
         type->_controllerType = c.type;
+        rt->gameObject()->AddComponent<KL_UIButtonSound>();
         auto* b = rt->gameObject()->AddComponent<ui::Button>();
         b->onClick.Subscribe([ref = engine::Ref<KL_UIController_Type>(type)] {
             if (auto* t = ref.Get()) t->OnClick();
@@ -182,6 +186,7 @@ void BuildControls(GameObject& canvas) {
     Fill(ad, kGreen, ui::Sprite::Rounded(10));
     Label(kit::PlaceAt(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20)->raycastTarget =
         false;
+    ad->gameObject()->AddComponent<KL_UIButtonSound>();
     ad->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe(
         [ref = engine::Ref<VehicleTouchControls>(controls)] {
             if (auto* c = ref.Get()) c->NOSClick();
@@ -195,6 +200,7 @@ void BuildControls(GameObject& canvas) {
     hand->gameObject()->SetActive(false);
     nitro->hand = hand->gameObject();
     effect->gameObject()->SetActive(false);
+    nitroGo->AddComponent<KL_UIButtonSound>();
     auto* click = nitroGo->AddComponent<ui::Button>();
     click->targetGraphic = faceImg;
     click->onClick.Subscribe([ref = engine::Ref<VehicleTouchControls>(controls)] {
