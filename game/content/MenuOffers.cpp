@@ -119,19 +119,20 @@ void BuildCarRental(const MenuPanels& panels) {
                BackToCarSelection(panels, panel));
 }
 
-// The five-day reward: a start tile and one tile per day, claimed, on offer or locked.
+// The five-day reward: a start tile and one tile per day, claimed, on offer or locked. Narrow
+// enough to leave a margin round it in a 4:3 window.
 void BuildDailyReward(const MenuPanels& panels) {
     GameObject* panel = panels.dailyReward.Get();
     if (!panel) return;
     kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
-    GameObject* frame = MenuFrame(panel, "Daily Frame", {1180, 560}, "DAILY REWARD");
+    GameObject* frame = MenuFrame(panel, "Daily Frame", {1020, 560}, "DAILY REWARD");
     auto* daily = panel->AddComponent<KL_UIDaily>();
     daily->currentSprite = ui::Sprite::Rounded(30);
     daily->currentSprite.name = "Tile On Offer";
-    Line(frame, "Daily Text", "Come back every day: day 5 gives a car!", {0, 170}, {1000, 40}, 26,
+    Line(frame, "Daily Text", "Come back every day: day 5 gives a car!", {0, 170}, {940, 40}, 26,
          kMenuPaleText);
 
-    const float width = 170, gap = 18;
+    const float width = 150, gap = 14;
     for (int day = 0; day <= 5; ++day) {
         const float x = (day - 2.5f) * (width + gap);
         auto* rect = kit::Place(frame, day == 0 ? "Daily Start" : "Daily Day " + std::to_string(day), {x, 0},
@@ -171,7 +172,7 @@ void BuildDailyReward(const MenuPanels& panels) {
                    if (ref) ref->claim();
                    close();
                });
-    MenuButton(frame, "DailyCloseButton", "LATER", {420, -210}, {200, 70}, kMenuGrey, close);
+    MenuButton(frame, "DailyCloseButton", "LATER", {370, -210}, {200, 70}, kMenuGrey, close);
 }
 
 // What a reached level unlocked: a car, two nitro charges or the endless mode.
@@ -214,10 +215,10 @@ void BuildUnderpowered(const MenuPanels& panels) {
     GameObject* panel = panels.underPoweredMenu.Get();
     if (!panel) return;
     kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
-    GameObject* frame = MenuFrame(panel, "Underpowered Frame", {1080, 560}, "CAR TOO WEAK");
+    GameObject* frame = MenuFrame(panel, "Underpowered Frame", {1020, 560}, "CAR TOO WEAK");
     auto* offers = panel->AddComponent<KL_UIUnderpowered>();
     Line(frame, "Underpowered Text",
-         "This car is not strong enough for this level. Watch a video for some help:", {0, 160}, {980, 70},
+         "This car is not strong enough for this level. Watch a video for some help:", {0, 160}, {940, 70},
          26, kMenuPaleText);
 
     struct Offer {
@@ -236,14 +237,14 @@ void BuildUnderpowered(const MenuPanels& panels) {
     };
     for (int i = 0; i < 3; ++i) {
         const Offer& o = list[i];
-        auto* button = MenuButton(frame, o.name, "", {(i - 1) * 330.0f, 0}, {300, 220}, o.color,
+        auto* button = MenuButton(frame, o.name, "", {(i - 1) * 315.0f, 0}, {290, 220}, o.color,
                                   [ref = Ref<KL_UIUnderpowered>(offers), action = o.action] {
                                       if (auto* self = ref.Get()) (self->*action)();
                                   });
         GameObject* go = button->gameObject();
-        Line(go, "Title", o.title, {0, 50}, {280, 60}, 40);
-        Line(go, "Detail", o.detail, {0, -10}, {280, 50}, 22);
-        Line(go, "Video", "WATCH VIDEO", {0, -75}, {280, 40}, 22, Color(1, 1, 1, 0.85f));
+        Line(go, "Title", o.title, {0, 50}, {270, 60}, 40);
+        Line(go, "Detail", o.detail, {0, -10}, {270, 50}, 22);
+        Line(go, "Video", "WATCH VIDEO", {0, -75}, {270, 40}, 22, Color(1, 1, 1, 0.85f));
     }
     MenuButton(frame, "UnderpoweredCloseButton", "BACK", {0, -205}, {240, 70}, kMenuGrey,
                BackToCarSelection(panels, panel));
