@@ -39,6 +39,15 @@ struct WheelRays : btVehicleRaycaster {
     }
 };
 
+bool Finite(const btRigidBody& b) {
+    const btTransform& t = b.getWorldTransform();
+    const btVector3 v[] = {t.getOrigin(),   t.getBasis()[0],       t.getBasis()[1],
+                           t.getBasis()[2], b.getLinearVelocity(), b.getAngularVelocity()};
+    for (const btVector3& x : v)
+        if (!std::isfinite(x.x()) || !std::isfinite(x.y()) || !std::isfinite(x.z())) return false;
+    return true;
+}
+
 }  // namespace
 
 struct CarController::Impl : physics::StepListener {
@@ -49,6 +58,8 @@ struct CarController::Impl : physics::StepListener {
     float lastYaw = 0;
     bool haveYaw = false;
     float wheelBase = 2.6f;
+    Vector3 posBefore{0};  // the car at the start of the step
+    engine::Quaternion rotBefore{1, 0, 0, 0};
     void BeforeStep(float dt) override { car->StepBefore(dt); }
     void AfterStep(float dt) override { car->AfterStep(dt); }
 };
@@ -301,6 +312,8 @@ void CarController::StepBefore(float dt) {
     }
     if (!EnsureVehicle()) return;
     btRigidBody* body = rb->native();
+    impl_->posBefore = transform().position();
+    impl_->rotBefore = transform().rotation();
     if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(DISABLE_DEACTIVATION);
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
         WheelCollider* w = wheels[i];
@@ -329,6 +342,16 @@ void CarController::StepBefore(float dt) {
 void CarController::AfterStep(float) {
     physics::Rigidbody* rb = rigid_.Get();
     if (!rb || !vehicle_) return;
+    // A step that leaves the chassis without a place or a speed (a freshly built vehicle has been
+    // seen to throw the car into NaN) would lose the car for good: put it back where the step
+    // began, at rest, and build the vehicle again.
+    if (btRigidBody* body = rb->native(); body && !Finite(*body)) {
+        ReleaseVehicle();
+        rb->SetVelocity(Vector3(0));
+        rb->SetAngularVelocity(Vector3(0));
+        rb->SetPositionAndRotation(impl_->posBefore, impl_->rotBefore);
+        return;
+    }
     speed = engine::Magnitude(rb->velocity()) * 3.6f;
     groundedWheels = 0;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) {

@@ -92,7 +92,10 @@ void BuildCar(GameObject& root, const CarSpec& s) {
         Lamp(*lights, "Indicator RR", {x + 0.05f, y, -fz}, CarLightType::IndicatorRight);
     }
     GameObject* driver = s.driver ? Child(root, "Driver", {-0.35f, s.bodyBottom + 0.5f, -0.1f}) : nullptr;
-    Child(root, "Hood Camera", {0, s.bodyBottom + s.bodySize.y + 0.1f, 0.4f})->AddComponent<HoodCamera>();
+    // The hood view looks from just ahead of the nose, a little above the lamps: nothing of the car
+    // itself (bonnet edge, lamp lenses) sits in the bottom of the view.
+    Child(root, "Hood Camera", {0, s.bodyBottom + s.bodySize.y * 0.6f, s.bodySize.z / 2 + 0.1f})
+        ->AddComponent<HoodCamera>();
 
     auto* car = root.AddComponent<CarController>();
     car->COM = root.transform().Find("COM")->gameObject();

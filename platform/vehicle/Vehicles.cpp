@@ -134,12 +134,15 @@ void Vehicles::ChangeWheels(CarController* car, const engine::Prefab& wheelModel
         model->transform().SetParent(&car->transform(), true);
         w->wheelModel = model;
         if (applyRadius) {
+            // The model's own size, not its box in the world: a wheel turned part way round
+            // would measure up to 40% too big.
             float r = 0;
-            for (auto* rd : model->GetComponentsInChildren<render::Renderer>(true)) {
-                engine::Vector3 e = rd->bounds().extents;
+            for (auto* rd : model->GetComponentsInChildren<render::MeshRenderer>(true)) {
+                if (!rd->mesh) continue;
+                const engine::Vector3 e = rd->mesh->bounds().extents * rd->transform().lossyScale();
                 r = std::max({r, e.x, e.y, e.z});
             }
-            if (r > 0) w->radius = r;
+            if (r > 0 && std::isfinite(r)) w->radius = r;
         }
     }
     car->RefreshWheels();

@@ -1,6 +1,9 @@
 // The garage panel in the real menu scene: the key table of a fresh car, upgrade prices and their
 // charges, shortages, the nitro button, wheel, siren, decal, paint and part buttons, missing
 // managers, the stat bars and the showroom camera's controls.
+#include <cmath>
+#include <vector>
+
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
 #include "game/data/KL_PlayerCars.hpp"
@@ -16,12 +19,15 @@
 #include "game/garage/KL_UI_Spoiler.hpp"
 #include "game/garage/KL_VehicleUpgrade_Handling.hpp"
 #include "game/garage/KL_VehicleUpgrade_NeonManager.hpp"
+#include "game/garage/KL_VehicleUpgrade_Paint.hpp"
 #include "game/garage/KL_VehicleUpgrade_SirenManager.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/menu/KL_ShowroomCamera.hpp"
 #include "game/menu/KL_UIInfoDisplayer.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Graphics.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
@@ -384,6 +390,69 @@ TEST_F(ModsPanel, TheCameraControlsSteerTheShowroomCamera) {
     EXPECT_EQ(cam->orbitY, 30);
     KL_ModHandler::Instance()->ToggleAutoRotation(true);
     EXPECT_TRUE(cam->orbitingNow);
+}
+
+// The shown car stays on the turntable, drawn, through runs of purchases, also several in one
+// frame: wheels then neon once left the showroom without its car.
+TEST_F(ModsPanel, TheCarStaysOnTheTurntableThroughPurchases) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> buys;
+        bool oneFrame;  // every click before the next frame
+    };
+    const Case cases[] = {
+        {{{"Wheels", "WheelSportBuyButton"}, {"Neon", "NeonBlueBuyButton"}}, false},
+        {{{"Wheels", "WheelSportBuyButton"}, {"Neon", "NeonBlueBuyButton"}}, true},
+        {{{"Neon", "NeonBlueBuyButton"}}, false},
+        {{{"Paint", "PaintRedBuyButton"}, {"Neon", "NeonRedBuyButton"}}, true},
+        {{{"Wheels", "WheelDeepDishBuyButton"},
+          {"Spoiler", "SpoilerWingBuyButton"},
+          {"Neon", "NeonGreenBuyButton"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        std::string trace = c.oneFrame ? "in one frame:" : "";
+        for (const auto& [cls, button] : c.buys) trace += std::string(" ") + button;
+        SCOPED_TRACE(trace);
+        Runtime::Reset();
+        // Headless drawing keeps the lists of what the showroom camera draws.
+        struct Drawing {
+            Drawing() { render::Graphics::Initialize(nullptr, 1280, 720); }
+            ~Drawing() { render::Graphics::Shutdown(); }
+        } drawing;
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("is.tutorial.level", 1);
+        Coins(1000000);
+        OpenGarage();
+        engine::GameObject* car = menu->currentCar ? menu->currentCar->gameObject() : nullptr;
+        ASSERT_NE(car, nullptr);
+        const engine::Vector3 spot = menu->carSpawnLocation->transform().position();
+        auto* slot = car->GetComponentInChildren<KL_VehicleUpgrade_Paint>(true);
+        ASSERT_NE(slot, nullptr);
+        const render::MeshRenderer* paint = slot->bodyRenderer.Get();
+        ASSERT_NE(paint, nullptr);
+        // On the turntable, upright and drawn by the showroom camera.
+        auto inPlace = [&](const std::string& when) {
+            const engine::Vector3 p = car->transform().position();
+            EXPECT_TRUE(car->activeInHierarchy()) << when;
+            EXPECT_LT(std::hypot(p.x - spot.x, p.z - spot.z), 0.3f) << when;
+            EXPECT_NEAR(p.y, spot.y, 0.3f) << when;
+            EXPECT_GT(car->transform().up().y, 0.98f) << when;
+            EXPECT_TRUE(render::Graphics::lastFrame().WasVisible(paint)) << when;
+        };
+        Frames(60);
+        inPlace("before");
+        for (const auto& [cls, button] : c.buys) {
+            EXPECT_TRUE(ui::UI::ClickObject(std::string("Mods") + cls + "Button"));
+            if (!c.oneFrame) Frames(1);
+            EXPECT_TRUE(ui::UI::ClickObject(button)) << button;
+            if (!c.oneFrame) Frames(30);
+        }
+        for (int f = 0; f < 8 * 60; f += 15) {
+            Frames(15);
+            inPlace("frame " + std::to_string(f));
+            if (HasFailure()) return;
+        }
+    }
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/MeshBuilder.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/vehicle/CarLight.hpp"
 #include "platform/vehicle/CarTemplate.hpp"
 #include "platform/vehicle/GameHooks.hpp"
@@ -384,6 +388,39 @@ TEST_F(DrivingTest, ColourStorageFormat) {
         EXPECT_EQ(Vehicles::GetColor("Bad", Color::White()), Color(0, 0, 0, 0)) << c.text;
     }
     prefs::PlayerPrefs::Close();
+}
+
+// A wheel change measures the new model by its own size, whatever angle the old wheel had
+// turned to.
+TEST_F(DrivingTest, ANewWheelSetTakesTheRadiusOfItsModel) {
+    CarController* car = Start(Slow());
+    Resources::RegisterTemplate("Test Wheel", [](GameObject& root) {
+        root.AddComponent<render::MeshRenderer>(render::meshes::Wheel(0.4f, 0.25f),
+                                                std::make_shared<render::Material>("Wheel"));
+    });
+    for (auto* w : car->wheels)
+        if (auto* m = w->wheelModel.Get()) m->transform().SetRotation(Euler(45, 0, 0));
+    Vehicles::ChangeWheels(car, Resources::LoadPrefab("Test Wheel"), true);
+    for (auto* w : car->wheels) EXPECT_NEAR(w->radius, 0.4f, 0.01f);
+    Runtime::RunFrames(50, kStep);
+    EXPECT_NEAR(car->transform().position().y, 0, 0.3f);
+}
+
+// A step that throws the chassis into NaN leaves the car where the step began, at rest, and it
+// drives on from there.
+TEST_F(DrivingTest, AChassisThrownIntoNaNIsPutBack) {
+    CarController* car = Start(Slow());
+    const Vector3 before = car->transform().position();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    car->rigid()->SetAngularVelocity({nan, 0, 0});
+    Runtime::Frame(kStep);
+    const Vector3 after = car->transform().position();
+    EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+    EXPECT_LT(Distance(after, before), 0.05f);
+    EXPECT_EQ(car->rigid()->velocity(), Vector3(0));
+    Run(car, 3, [](CarController* c) { c->inputs.throttle = 1; });
+    EXPECT_GT(car->speed, 20);
+    EXPECT_GT(car->transform().position().z, before.z + 5);
 }
 
 }  // namespace
