@@ -187,13 +187,16 @@ void PlayClip(GameObject* owner, const char* name) {
                                              true, true);
 }
 
-// 3, 2, 1, GO over the race controller's four seconds: each number pops in and fades.
+// 3, 2, 1, GO over the race controller's four seconds: each number pops in and fades. Big, in
+// warm colours with a heavy dark rim, so that it reads over grey asphalt, sky and the car alike.
 void CountDown(GameObject* parent) {
-    auto* rt = kit::PlaceAt(parent, "Count Down", kCenter, {0, 90}, {480, 200});
+    auto* rt = kit::PlaceAt(parent, "Count Down", kCenter, {0, 110}, {480, 220});
     auto* go = rt->gameObject();
     auto* label =
-        Label("Count Down Text", go, kCenter, {0, 0}, {480, 200}, "", 88, true, Anchor::MiddleCenter);
-    label->outlineWidth = 3;
+        Label("Count Down Text", go, kCenter, {0, 0}, {480, 220}, "", 130, true, Anchor::MiddleCenter);
+    label->outlineColor = Color(0.05f, 0.02f, 0, 1);
+    label->outlineWidth = 6;
+    label->shadowColor = Color(0, 0, 0, 0.8f);
     engine::Ref<ui::Text> text = label;
     engine::Ref<RectTransform> labelRt = label->GetComponent<RectTransform>();
     engine::Ref<GameObject> owner = go;
@@ -202,6 +205,8 @@ void CountDown(GameObject* parent) {
                         if (auto* t = text.Get()) t->text.clear();
                     }});
     const char* steps[] = {"3", "2", "1", "GO!"};
+    const Color colors[] = {
+        {1.0f, 0.3f, 0.15f, 1}, {1.0f, 0.6f, 0.1f, 1}, {1.0f, 0.88f, 0.15f, 1}, {0.4f, 1.0f, 0.5f, 1}};
     for (int i = 0; i < 4; ++i) {
         const bool isGo = i == 3;
         const std::string name = steps[i];
@@ -209,10 +214,10 @@ void CountDown(GameObject* parent) {
         st.name = name;
         st.duration = 1;
         st.next = isGo ? "Idle" : steps[i + 1];
-        st.onEnter = [text, owner, name, isGo] {
+        st.onEnter = [text, owner, name, isGo, color = colors[i]] {
             if (auto* t = text.Get()) {
                 t->text = name;
-                t->color = isGo ? Color(0.4f, 1.0f, 0.5f, 1) : kWhite;
+                t->color = color;
             }
             if (auto* o = owner.Get()) PlayClip(o, isGo ? "countdown_go" : "countdown_beep");
         };
