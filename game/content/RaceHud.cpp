@@ -195,7 +195,7 @@ void CountDown(GameObject* parent) {
     auto* label =
         Label("Count Down Text", go, kCenter, {0, 0}, {480, 220}, "", 130, true, Anchor::MiddleCenter);
     label->outlineColor = Color(0.05f, 0.02f, 0, 1);
-    label->outlineWidth = 6;
+    label->outlineWidth = 4;
     label->shadowColor = Color(0, 0, 0, 0.8f);
     engine::Ref<ui::Text> text = label;
     engine::Ref<RectTransform> labelRt = label->GetComponent<RectTransform>();
@@ -224,7 +224,9 @@ void CountDown(GameObject* parent) {
         st.onUpdate = [text, labelRt](float n) {
             const float pop = 1.0f + 0.6f * std::pow(1.0f - std::min(n * 3.0f, 1.0f), 2.0f);
             if (auto* r = labelRt.Get()) r->transform().SetLocalScale(engine::Vector3(pop, pop, 1));
-            if (auto* t = text.Get()) t->color.a = n < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (n - 0.7f) / 0.3f);
+            // Fully opaque for most of its second: a half-faded number reads as grey on the road.
+            if (auto* t = text.Get())
+                t->color.a = n < 0.88f ? 1.0f : std::max(0.0f, 1.0f - (n - 0.88f) / 0.12f);
         };
         anim->AddState(st);
     }
