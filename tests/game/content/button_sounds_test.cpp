@@ -65,8 +65,9 @@ TEST_F(RaceButtonSounds, PauseOptionsAndTogglesClick) {
     Load("Race Day");
     ASSERT_EQ(Clicks(), 0);
     int expected = 0;
-    for (const char* name : {"TiltButton", "KeypadButton", "PauseButton", "PauseOptionsButton", "Accelerometer",
-                             "Touchscreen", "Low", "High", "OptionsBackButton", "ResumeButton"}) {
+    for (const char* name :
+         {"TiltButton", "KeypadButton", "PauseButton", "PauseOptionsButton", "Accelerometer", "Touchscreen",
+          "Low", "High", "OptionsBackButton", "ResumeButton"}) {
         ASSERT_TRUE(ui::UI::ClickObject(name)) << name;
         EXPECT_EQ(Clicks(), ++expected) << name;
     }

@@ -31,8 +31,8 @@ TEST_P(MenuLayout, FramesKeepAMarginAndHoldTheirButtons) {
     engine::SceneManager::LoadScene("Main Menu");
     Runtime::RunFrames(2, 1.0 / 60);
     const float margin = 16;
-    for (const char* name : {"Daily Frame", "Rent Frame", "Unlock Frame", "Underpowered Frame", "Mode Frame",
-                             "Options Panel"}) {
+    for (const char* name :
+         {"Daily Frame", "Rent Frame", "Unlock Frame", "Underpowered Frame", "Mode Frame", "Options Panel"}) {
         SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
         engine::GameObject* frame = Find(name);
         ASSERT_NE(frame, nullptr);
