@@ -433,19 +433,28 @@ void World::SettleScenery() {
     btDbvt& resting = bp.m_sets[btDbvtBroadphase::FIXED_SET];
     btDbvtProxy*& restingList = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
     auto newNode = [] { return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode(); };
+    // The place each object takes in the world's list (and its id) is its turn coarse to fine along
+    // the curve; the objects themselves are visited in the order they were made, as they lie in memory.
+    std::vector<uint32_t> turn(n), onCurve(n);
+    for (uint32_t k = 0, next = 0; k < (1u << bits); ++k)
+        if (const uint32_t at = ReverseBits(k, bits); at < n) turn[at] = next++;
+    for (uint32_t at = 0; at < n; ++at) onCurve[curve[at].second] = at;
     btCollisionObjectArray& objects = bt_->world.getCollisionObjectArray();
-    objects.reserve(objects.size() + static_cast<int>(n));
+    const int firstIndex = objects.size();
+    const int firstId = bp.m_gid;
+    objects.resize(firstIndex + static_cast<int>(n));
+    bp.m_gid += static_cast<int>(n);
     std::vector<btDbvtNode*> level(n);  // the leaves, in curve order
-    for (uint32_t k = 0; k < (1u << bits); ++k) {
-        const uint32_t at = ReverseBits(k, bits);
-        if (at >= n) continue;
-        btCollisionObject* o = batch[curve[at].second].object;
-        o->setWorldArrayIndex(objects.size());
-        objects.push_back(o);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t at = onCurve[i];
+        const int index = firstIndex + static_cast<int>(turn[at]);
+        btCollisionObject* o = batch[i].object;
+        o->setWorldArrayIndex(index);
+        objects[index] = o;
         btVector3 mn, mx;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
         auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(mn, mx, o, -1, -1);
-        proxy->m_uniqueId = ++bp.m_gid;
+        proxy->m_uniqueId = firstId + static_cast<int>(turn[at]) + 1;
         proxy->stage = btDbvtBroadphase::STAGECOUNT;
         proxy->links[1] = restingList;
         if (restingList) restingList->links[0] = proxy;
