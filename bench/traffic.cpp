@@ -236,6 +236,15 @@ int main(int argc, char** argv) {
             return Soak(hours > 0 ? hours : 1.0, kmh, tuned);
         }
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    // --cars N: only the race frame with a pool of N, for a profiler.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--cars") == 0) {
+            const FrameCost c = FrameMicros(std::max(1, std::atoi(argv[i + 1])));
+            std::printf(
+                "race frame with %zu traffic cars (%.1f on the road): %.1f us, %.2f us a driving car\n",
+                c.pool, c.onRoad, c.micros, c.onRoad > 0 ? c.micros / c.onRoad : 0.0);
+            return 0;
+        }
     TrafficScaling();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
