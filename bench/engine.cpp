@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/physics/BoxCollider.hpp"
@@ -115,6 +117,15 @@ std::pair<double, double> LoadAndUnload(int roots) {
 
 int main(int argc, char** argv) {
     Log::SetMinimumLevel(LogLevel::Warning);
+    // --scene-roots N: only the load and unload of N roots, for a profiler.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--scene-roots") == 0) {
+            const int roots = std::max(1, std::atoi(argv[i + 1]));
+            auto [load, unload] = LoadAndUnload(roots);
+            std::printf("scene of %d roots: load %.2f ms, unload %.2f ms (%.2f / %.2f us a root)\n", roots,
+                        load, unload, load * 1000 / roots, unload * 1000 / roots);
+            return 0;
+        }
     auto [load1, unload1] = LoadAndUnload(1000);
     auto [load8, unload8] = LoadAndUnload(8000);
     auto [load64, unload64] = LoadAndUnload(64000);

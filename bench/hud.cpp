@@ -6,8 +6,8 @@
 #include "game/content/RaceInterface.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "platform/ui/UIToolkit.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
 #include "tests/support/RaceCarFixture.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The cost of one race frame (logic and physics, no drawing) with the default traffic and with 60
-// cars; first a line on how it grows with the traffic (18, 60 and 200 cars: 200 should cost no more
-// than 200/18 times 18); and (with --soak [hours]) an endless race at top speed: positions stay
-// finite and inside the shifted bounds, the pool keeps its size, memory stays flat; placements per
-// frame are counted.
+// cars; first a line on how it grows with the traffic (18, 60 and 200 cars on a road that grows with
+// the pool, so that every car drives: the cost per driving car should stay flat); and (with --soak [hours])
+// an endless race at top speed: positions stay finite and inside the shifted bounds, the pool keeps its size,
+// memory stays flat; placements per frame are counted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,8 +21,8 @@
 #include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Camera.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
 #include "tests/support/RaceCarFixture.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 namespace {
 
@@ -93,13 +93,18 @@ struct FrameCost {
     double onRoad = 0;  // of them on the road, on average (the others wait parked for room)
 };
 
-// The cost of a race frame with a table asking for `cars` in the pool.
+// The cost of a race frame with a table asking for `cars` in the pool. The endless table fills its
+// road with its 18 cars; for a bigger pool the road ahead (the placement window's far edge, and with
+// it the recycle distance) grows in step, so the traffic is as dense as with 18 cars and none of
+// them waits parked for room.
 FrameCost FrameMicros(int cars) {
     FrameCost cost;
     std::vector<double> rounds;
     for (int round = 0; round < 3; ++round) {
         auto table = std::make_shared<KL_TrafficInfo>(*Endless());
+        const int base = table->maxCarsInScene;
         table->maxCarsInScene = cars;
+        if (cars > base) table->maxStartRange *= static_cast<float>(cars) / static_cast<float>(base);
         Race r = Build(table, 220, false);
         cost.pool = r.world.traffic->_trafficCars.size();
         for (int i = 0; i < 300; ++i) engine::Runtime::Frame(kFrame);
@@ -121,14 +126,20 @@ FrameCost FrameMicros(int cars) {
     return cost;
 }
 
-// The figures name the pool sizes really run, so that a capped pool cannot pass for a full one.
+// The figures name the pool sizes really run and the cars really on the road, so that a capped pool
+// or a parked crowd cannot pass for a full one.
 void TrafficScaling() {
     const FrameCost c18 = FrameMicros(18), c60 = FrameMicros(60), c200 = FrameMicros(200);
+    auto perCar = [](const FrameCost& c) { return c.onRoad > 0 ? c.micros / c.onRoad : 0.0; };
     std::printf(
         "race frame with 18, 60, 200 traffic cars: %.1f, %.1f, %.1f us; 200 cars cost %.1fx 18 cars "
-        "(linear: %.1fx or less; pools run: %zu, %zu, %zu cars; on the road on average: %.0f, %.0f, %.0f)\n",
-        c18.micros, c60.micros, c200.micros, c200.micros / c18.micros, 200.0 / 18.0, c18.pool, c60.pool,
-        c200.pool, c18.onRoad, c60.onRoad, c200.onRoad);
+        "(pools run: %zu, %zu, %zu cars; on the road on average: %.1f, %.1f, %.1f)\n",
+        c18.micros, c60.micros, c200.micros, c200.micros / c18.micros, c18.pool, c60.pool, c200.pool,
+        c18.onRoad, c60.onRoad, c200.onRoad);
+    std::printf(
+        "race frame per driving car with 18, 60, 200 cars: %.2f, %.2f, %.2f us; 200 against 18: %.2fx "
+        "(flat: 1.3x or less)\n",
+        perCar(c18), perCar(c60), perCar(c200), perCar(c200) / perCar(c18));
 }
 
 long RssKb() {
@@ -225,6 +236,15 @@ int main(int argc, char** argv) {
             return Soak(hours > 0 ? hours : 1.0, kmh, tuned);
         }
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    // --cars N: only the race frame with a pool of N, for a profiler.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--cars") == 0) {
+            const FrameCost c = FrameMicros(std::max(1, std::atoi(argv[i + 1])));
+            std::printf(
+                "race frame with %zu traffic cars (%.1f on the road): %.1f us, %.2f us a driving car\n",
+                c.pool, c.onRoad, c.micros, c.onRoad > 0 ? c.micros / c.onRoad : 0.0);
+            return 0;
+        }
     TrafficScaling();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

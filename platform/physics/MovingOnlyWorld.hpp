@@ -35,6 +35,9 @@ struct MovingOnlyWorld : btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::removeRigidBody(b);
     }
 
+    // Objects were put in the world's list by hand.
+    void ObjectsAdded() { movingStale_ = true; }
+
   protected:
     void RefreshMovingBoxes() {
         if (movingStale_) {

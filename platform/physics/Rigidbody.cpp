@@ -22,11 +22,18 @@ void Rigidbody::OnDestroy() {
 }
 
 void Rigidbody::Release() {
-    World::Get().ForgetStaleBox(this);
-    if (body_ && World::Get().alive()) World::Get().bt()->removeRigidBody(body_.get());
+    World& w = World::Get();
+    w.ForgetStaleBox(this);
     if (body_) {
         pendingVelocity_ = FromBt(body_->getLinearVelocity());
         pendingAngular_ = FromBt(body_->getAngularVelocity());
+    }
+    if (body_ && body_->isInWorld() && w.holding()) {
+        w.Park(std::move(body_));
+        w.Park(std::move(compound_));
+        for (auto& s : shapes_) w.Park(std::move(s));
+    } else if (body_ && w.alive()) {
+        w.bt()->removeRigidBody(body_.get());
     }
     body_.reset();
     compound_.reset();

@@ -212,8 +212,52 @@ void World::SceneUnloaded() {
                       [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
         leaving_.clear();
     }
+    ReleaseParked();
     SyncStructure();
     DestroyWorldIfEmpty();
+}
+
+void World::Park(std::unique_ptr<btCollisionObject> object) {
+    // Nothing may find it any more: queries skip an object that stands for no one.
+    object->setUserIndex(0);
+    object->setUserPointer(nullptr);
+    parked_.push_back(std::move(object));
+}
+
+void World::ReleaseParked() {
+    if (bt_ && !parked_.empty()) {
+        const bool whole = bodies_.empty() && colliders_.empty() && listeners_.empty() &&
+                           bt_->world.getNumConstraints() == 0 &&
+                           bt_->world.getNumCollisionObjects() == static_cast<int>(parked_.size());
+        if (whole)
+            DropWholeWorld();
+        else
+            for (auto& o : parked_) bt_->world.removeCollisionObject(o.get());  // in the order they left
+    }
+    parked_.clear();
+    parkedShapes_.clear();
+}
+
+// Bullet's world takes its objects out one by one when it goes, each out of the broadphase's tree
+// and the pair cache; with nothing left to keep, its parts are freed whole instead.
+void World::DropWholeWorld() {
+    auto& objects = bt_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) objects[i]->setBroadphaseHandle(nullptr);
+    objects.clear();
+    btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) cache->cleanOverlappingPair(pairs[i], &bt_->dispatcher);
+    // The broadphase frees its trees and pair cache but not the proxies, which its stage lists hold.
+    for (auto*& list : bt_->broadphase.m_stageRoots)
+        while (list) {
+            btDbvtProxy* next = list->links[1];
+            list->~btDbvtProxy();
+            btAlignedFree(list);
+            list = next;
+        }
+    pairs_.clear();
+    scenery_.clear();
+    bt_.reset();
 }
 
 void World::Register(Rigidbody* rb) {
@@ -327,6 +371,9 @@ void World::DetachStandalone(Collider* c) {
                 scenery_.erase(scenery_.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
+    } else if (holding()) {
+        Park(std::move(c->object_));
+        Park(std::move(c->shape_));
     } else if (bt_)
         bt_->world.removeCollisionObject(c->object_.get());
     c->object_.reset();
@@ -353,10 +400,13 @@ uint32_t ReverseBits(uint32_t v, int bits) {
 
 }  // namespace
 
-// The broadphase's tree takes each new box beside the nearest one already in it. Boxes that come
-// in the order they were laid out (row after row of a scene) hang one below the other, and every
-// insertion and removal walks that whole line. Ordered along a space-filling curve and taken
-// coarse to fine (the middle one first, then the quarters, and so on), they make a shallow tree.
+// Static things rest in the broadphase's tree of things at rest. Put in one at a time, each new box
+// walks the tree down to its nearest neighbour and the tree's boxes up again, and a scene's worth of
+// scenery costs more a piece the bigger the scene. Instead the batch's boxes, ordered along a
+// space-filling curve, are joined pairwise, level by level, into a balanced tree that is hung into
+// the resting tree in one go. The objects still enter the world's list and get their broadphase ids
+// in the order they always had (coarse to fine along the curve), so the pairs and the solver see
+// them as before.
 void World::SettleScenery() {
     if (scenery_.empty() || !bt_) return;
     std::vector<Scenery> batch;
@@ -378,10 +428,66 @@ void World::SettleScenery() {
     std::sort(curve.begin(), curve.end());
     int bits = 0;
     while ((size_t{1} << bits) < n) ++bits;
-    for (uint32_t k = 0; k < (1u << bits); ++k) {
-        const uint32_t at = ReverseBits(k, bits);
-        if (at < n) bt_->world.addCollisionObject(batch[curve[at].second].object, -1, -1);
+
+    btDbvtBroadphase& bp = bt_->broadphase;
+    btDbvt& resting = bp.m_sets[btDbvtBroadphase::FIXED_SET];
+    btDbvtProxy*& restingList = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    auto newNode = [] { return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode(); };
+    // The place each object takes in the world's list (and its id) is its turn coarse to fine along
+    // the curve; the objects themselves are visited in the order they were made, as they lie in memory.
+    std::vector<uint32_t> turn(n), onCurve(n);
+    for (uint32_t k = 0, next = 0; k < (1u << bits); ++k)
+        if (const uint32_t at = ReverseBits(k, bits); at < n) turn[at] = next++;
+    for (uint32_t at = 0; at < n; ++at) onCurve[curve[at].second] = at;
+    btCollisionObjectArray& objects = bt_->world.getCollisionObjectArray();
+    const int firstIndex = objects.size();
+    const int firstId = bp.m_gid;
+    objects.resize(firstIndex + static_cast<int>(n));
+    bp.m_gid += static_cast<int>(n);
+    std::vector<btDbvtNode*> level(n);  // the leaves, in curve order
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t at = onCurve[i];
+        const int index = firstIndex + static_cast<int>(turn[at]);
+        btCollisionObject* o = batch[i].object;
+        o->setWorldArrayIndex(index);
+        objects[index] = o;
+        btVector3 mn, mx;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+        auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(mn, mx, o, -1, -1);
+        proxy->m_uniqueId = firstId + static_cast<int>(turn[at]) + 1;
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        proxy->links[1] = restingList;
+        if (restingList) restingList->links[0] = proxy;
+        restingList = proxy;
+        btDbvtNode* leaf = newNode();
+        leaf->volume = btDbvtVolume::FromMM(mn, mx);
+        leaf->parent = nullptr;
+        leaf->data = proxy;
+        leaf->childs[1] = nullptr;
+        proxy->leaf = leaf;
+        o->setBroadphaseHandle(proxy);
+        level[at] = leaf;
     }
+    auto join = [&](btDbvtNode* a, btDbvtNode* b) {
+        btDbvtNode* node = newNode();
+        node->parent = nullptr;
+        node->childs[0] = a, node->childs[1] = b;
+        Merge(a->volume, b->volume, node->volume);
+        a->parent = b->parent = node;
+        return node;
+    };
+    while (level.size() > 1) {
+        size_t out = 0;
+        for (size_t i = 0; i + 1 < level.size(); i += 2) level[out++] = join(level[i], level[i + 1]);
+        if (level.size() % 2) level[out++] = level.back();
+        level.resize(out);
+    }
+    resting.m_root = resting.m_root ? join(resting.m_root, level[0]) : level[0];
+    resting.m_leaves += static_cast<int>(n);
+    bp.m_needcleanup = true;
+    // The new boxes are paired with what they touch by the next step's pass over the two trees.
+    bp.m_deferedcollide = true;
+    bt_->world.ObjectsAdded();
 }
 
 void World::ResolveCollider(Collider* c) {

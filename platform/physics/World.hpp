@@ -65,6 +65,12 @@ class World : public engine::System {
     void Register(Collider* c);
     void Unregister(Collider* c);
     void MarkDirty() { dirty_ = true; }
+    // While a scene unloads, a body or collider that leaves hands its Bullet object here instead of
+    // taking it out of the world at once: when the scene is gone and nothing else is left in the
+    // world, the world is dropped whole rather than emptied one object at a time.
+    bool holding() const { return held_ && bt_ != nullptr; }
+    void Park(std::unique_ptr<btCollisionObject> object);
+    void Park(std::unique_ptr<btCollisionShape> shape) { parkedShapes_.push_back(std::move(shape)); }
 
     // Resolves which body each collider belongs to and (re)builds what changed.
     void SyncStructure();
@@ -103,6 +109,9 @@ class World : public engine::System {
     World();
     void Create();
     void DestroyWorldIfEmpty();
+    // Takes the parked objects out of the world, or the world away when they are all it holds.
+    void ReleaseParked();
+    void DropWholeWorld();
     void Report();
     void Sweep(Rigidbody* rb, const btTransform& from);
     void ResolveCollider(Collider* c);
@@ -139,7 +148,9 @@ class World : public engine::System {
     std::vector<Scenery> scenery_;
     bool standaloneDirty_ = true;
     bool dirty_ = false;
-    bool held_ = false;  // a scene is unloading: structure changes wait
+    bool held_ = false;                                       // a scene is unloading: structure changes wait
+    std::vector<std::unique_ptr<btCollisionObject>> parked_;  // still in the world, owned by nobody else
+    std::vector<std::unique_ptr<btCollisionShape>> parkedShapes_;
     uint64_t ids_ = 0;
 
     struct PairState {

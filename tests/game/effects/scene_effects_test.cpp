@@ -5,7 +5,7 @@
 #include "game/effects/KL_EngineSmoke.hpp"
 #include "game/effects/KL_HDTunnelCalc.hpp"
 #include "game/effects/LookAtPlayer.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 using engine::GameObject;
 using engine::Runtime;

@@ -5,8 +5,8 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/render/Light.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
 #include "tests/support/RaceCarFixture.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 using engine::Runtime;
 using Mode = KL_GamePlayHandler::Mode;

@@ -9,8 +9,8 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/vehicle/Vehicles.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
 #include "tests/support/RaceCarFixture.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 using engine::Runtime;
 using engine::Vector3;

@@ -6,7 +6,7 @@
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/physics/BoxCollider.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 namespace near_test {
 

@@ -7,8 +7,8 @@
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
 #include "tests/support/RaceCarFixture.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 using engine::Runtime;
 using engine::Vector3;

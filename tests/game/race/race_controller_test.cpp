@@ -10,7 +10,7 @@
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/vehicle/Vehicles.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceTestScene.hpp"
 #include "tests/support/ReadyAds.hpp"
 
 using engine::Runtime;

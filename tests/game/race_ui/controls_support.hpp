@@ -8,7 +8,7 @@
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/vehicle/Vehicles.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceTestScene.hpp"
 #include "tests/support/ReadyAds.hpp"
 
 namespace race_ui_test {

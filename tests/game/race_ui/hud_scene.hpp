@@ -8,7 +8,7 @@
 #include "game/race_ui/KL_UIGameplayPanel.hpp"
 #include "game/race_ui/KL_UISpeedometer.hpp"
 #include "platform/ui/UIToolkit.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 namespace hud_test {
 

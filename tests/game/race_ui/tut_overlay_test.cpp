@@ -7,7 +7,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/ui/UIToolkit.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 using engine::Runtime;
 using input::Input;

@@ -13,8 +13,8 @@
 #include "game/traffic/KL_RoadPooling.hpp"
 #include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/render/Camera.hpp"
-#include "tests/game/race/RaceTestScene.hpp"
 #include "tests/support/RaceCarFixture.hpp"
+#include "tests/support/RaceTestScene.hpp"
 
 namespace traffic_test {
 

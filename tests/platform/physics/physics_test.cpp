@@ -484,6 +484,64 @@ TEST_F(PhysicsTest, SceneryBuiltInOneGoIsAllThereAndPiecesThatLeaveAreGone) {
     EXPECT_LT(onGap->transform().position().y, -5.0f);
 }
 
+// A second scene's worth of scenery joins the pieces already at rest; pieces of either batch that
+// leave or move after the world has settled them are gone from, or found at, their new place.
+TEST_F(PhysicsTest, SceneryBatchesJoinAndSettledPiecesLeaveOrMove) {
+    constexpr int kColumns = 20;
+    auto row = [](float z) {
+        std::vector<GameObject*> out;
+        ConstructionScope scope;
+        for (int c = 0; c < kColumns; ++c) {
+            GameObject* go = CreateGameObject("piece");
+            go->transform().SetPosition({c * 3.0f, 0, z});
+            go->AddComponent<BoxCollider>();
+            out.push_back(go);
+        }
+        return out;
+    };
+    auto hitAt = [](float x, float z) -> GameObject* {
+        RaycastHit hit;
+        return Physics::Raycast({x, 5, z}, {0, -1, 0}, 10, Layers::kAll, &hit) ? hit.gameObject() : nullptr;
+    };
+    std::vector<GameObject*> first = row(0);
+    ASSERT_EQ(hitAt(0, 0), first[0]);  // the first batch is settled
+    std::vector<GameObject*> second = row(30);
+    for (int c = 0; c < kColumns; ++c) {
+        EXPECT_EQ(hitAt(c * 3.0f, 0), first[c]) << c;
+        EXPECT_EQ(hitAt(c * 3.0f, 30), second[c]) << c;
+    }
+    for (int c = 0; c < kColumns; c += 4) {
+        Runtime::DestroyImmediate(first[c]);
+        second[c]->SetActive(false);
+    }
+    first[1]->transform().SetPosition({0, 0, 60});
+    for (int c = 0; c < kColumns; ++c) {
+        GameObject* firstWant = c % 4 == 0 || c == 1 ? nullptr : first[c];
+        EXPECT_EQ(hitAt(c * 3.0f, 0), firstWant) << c;
+        EXPECT_EQ(hitAt(c * 3.0f, 30), c % 4 == 0 ? nullptr : second[c]) << c;
+    }
+    EXPECT_EQ(hitAt(0, 60), first[1]);
+    // Bodies land on a piece of each batch and on the moved one, and fall where pieces left.
+    struct Drop {
+        Vector3 at;
+        bool lands;
+    };
+    const Drop drops[] = {
+        {{3, 3, 30}, true}, {{6, 3, 0}, true}, {{0, 3, 60}, true}, {{12, 3, 0}, false}, {{12, 3, 30}, false}};
+    std::vector<GameObject*> boxes;
+    for (const Drop& d : drops) {
+        boxes.push_back(Box("drop", d.at, {1, 1, 1}));
+        Body(boxes.back(), 1);
+    }
+    Runtime::RunFrames(100, kFrame);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (drops[i].lands)
+            EXPECT_NEAR(boxes[i]->transform().position().y, 1.0f, 0.05f) << i;
+        else
+            EXPECT_LT(boxes[i]->transform().position().y, -5.0f) << i;
+    }
+}
+
 TEST_F(PhysicsTest, DisabledBodiesAndCollidersLeaveTheWorld) {
     GameObject* a = Box("a", {0, 0, 5}, {1, 1, 1});
     Body(a, 1, false);
@@ -535,5 +593,60 @@ TEST_F(PhysicsTest, BodiesOfTheNextSceneWorkAfterAnUnload) {
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->Count("enter"), 1);
     EXPECT_NEAR(rec->transform().position().y, 0.5f, 0.05f);
+    SceneManager::ClearRegistry();
+}
+
+// An unload that keeps something in the world (a body or a piece of scenery that survives scene
+// changes) takes the old scene's things out and leaves the survivor working; one that keeps nothing
+// starts the next scene in an empty world.
+TEST_F(PhysicsTest, AnUnloadTakesTheOldSceneOutAndKeepsWhatSurvives) {
+    enum class Keep { Nothing, Body, Scenery };
+    for (Keep keep : {Keep::Nothing, Keep::Body, Keep::Scenery}) {
+        SCOPED_TRACE(static_cast<int>(keep));
+        Runtime::Reset();
+        SceneManager::ClearRegistry();
+        SceneManager::Register(0, "Old", [] {
+            for (int i = 0; i < 30; ++i) {
+                auto* piece = CreateGameObject("old piece");
+                piece->transform().SetPosition({static_cast<float>(i) * 3, 0, 0});
+                piece->AddComponent<BoxCollider>();
+            }
+            auto* box = CreateGameObject("old box");
+            box->transform().SetPosition({0, 3, 0});
+            box->AddComponent<BoxCollider>();
+            box->AddComponent<Rigidbody>();
+        });
+        SceneManager::Register(1, "New", [] {
+            auto* ground = CreateGameObject("new ground");
+            ground->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+            ground->transform().SetPosition({0, -0.5f, 40});
+        });
+        SceneManager::LoadScene(0);
+        Runtime::RunFrames(5, kFrame);
+        GameObject* survivor = nullptr;
+        if (keep == Keep::Body) {
+            survivor = Box("survivor", {0, 2, 40}, {1, 1, 1});
+            Body(survivor, 1);
+        } else if (keep == Keep::Scenery) {
+            survivor = Box("survivor", {0, 0, 80}, {4, 1, 4});
+        }
+        if (survivor) DontDestroyOnLoad(survivor);
+        SceneManager::LoadScene(1);
+        Runtime::RunFrames(60, kFrame);
+        RaycastHit hit;
+        for (int i = 0; i < 30; i += 5)
+            EXPECT_FALSE(Physics::Raycast({i * 3.0f, 5, 0}, {0, -1, 0}, 10, Layers::kAll, &hit)) << i;
+        ASSERT_TRUE(Physics::Raycast({3, 5, 40}, {0, -1, 0}, 10, Layers::kAll, &hit));
+        EXPECT_EQ(hit.gameObject()->name, "new ground");
+        EXPECT_EQ(Physics::BodyCount(), keep == Keep::Body ? 1 : 0);
+        EXPECT_EQ(Physics::ColliderCount(), keep == Keep::Nothing ? 1 : 2);
+        if (keep == Keep::Body) {
+            EXPECT_NEAR(survivor->transform().position().y, 0.5f, 0.05f);
+        }
+        if (keep == Keep::Scenery) {
+            ASSERT_TRUE(Physics::Raycast({0, 5, 80}, {0, -1, 0}, 10, Layers::kAll, &hit));
+            EXPECT_EQ(hit.gameObject(), survivor);
+        }
+    }
     SceneManager::ClearRegistry();
 }
