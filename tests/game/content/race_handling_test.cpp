@@ -56,12 +56,15 @@ class Handling : public testsupport::ContentFixture<> {
         Tap t;
         if (!p) return t;
         // From the right-hand lane, so the whole road to the left is free.
-        p->Rigid()->SetPosition(p->transform().position() + engine::Vector3(3.9f - p->transform().position().x, 0, 0));
+        p->Rigid()->SetPosition(p->transform().position() +
+                                engine::Vector3(3.9f - p->transform().position().x, 0, 0));
         for (int i = 0; i < 60 * 40 && (!gph->gameStarted || p->CarController()->speed < kmh); ++i)
             Runtime::Frame(kFrame);
         if (coast) input::Input::InjectKey("Up", false);
         const float x0 = p->transform().position().x;
-        auto heading = [&] { return std::fabs(engine::mathf::DeltaAngle(0, p->transform().eulerAngles().y)); };
+        auto heading = [&] {
+            return std::fabs(engine::mathf::DeltaAngle(0, p->transform().eulerAngles().y));
+        };
         int frames = 0;
         auto run = [&](double seconds) {
             for (int i = 0; i < std::lround(seconds / kFrame); ++i, ++frames) {
@@ -96,8 +99,8 @@ TEST_F(Handling, ALaneChangeAtHighwaySpeedIsATapAndKeepsTheSpeed) {
         float last = 0;
         for (const Case& c : cases) {
             const Tap t = Drive(car, 110, c.hold);
-            std::printf("[ handling ] %-9s key held %.2f s at 110 km/h: %.2f m sideways, costs %.1f km/h\n", car,
-                        c.hold, t.sideways, straight - t.speedAfter);
+            std::printf("[ handling ] %-9s key held %.2f s at 110 km/h: %.2f m sideways, costs %.1f km/h\n",
+                        car, c.hold, t.sideways, straight - t.speedAfter);
             SCOPED_TRACE(std::string(car) + " held " + std::to_string(c.hold));
             EXPECT_GE(t.sideways, c.minSideways);
             EXPECT_LE(t.sideways, c.maxSideways);
