@@ -255,6 +255,10 @@ void CarController::Engine(float dt) {
         float limit = direction == 1 ? std::min(topSpeed, static_cast<float>(g.maxSpeed)) : 40;
         torque *= engine::mathf::Clamp01((limit - wheelSpeed) / 4);
     }
+    if (boosting && groundedWheels > 0) {
+        const float ease = engine::mathf::Clamp01((topSpeed - wheelSpeed) / 4);
+        rigid_->AddForce(transform().forward() * (NoSPush * ease), physics::ForceMode::Acceleration);
+    }
     int powered = 0;
     for (auto* w : wheels) powered += w->power;
     float braking = brakeInput;
@@ -386,6 +390,22 @@ void CarController::AfterStep(float) {
 void CarController::Update() {
     Lights();
     Sounds();
+    NitroFeedback();
+}
+
+void CarController::NitroFeedback() {
+    for (auto& fx : nitroEffects)
+        if (auto* go = fx.Get(); go && go->activeSelf() != boosting) go->SetActive(boosting);
+    if (boosting && !nitroSource) {
+        audio::AudioClipPtr clip = audio::Clips::Get("nitro");
+        nitroSource =
+            VehicleAudio::NewAudioSource(gameObject(), Vector3(0, 0.5f, -2), "Nitro Sound", 5, 120, 0.8f,
+                                         const_cast<audio::AudioClip*>(clip.get()), true, false, false);
+    }
+    audio::AudioSource* src = nitroSource.Get();
+    if (!src) return;
+    if (boosting && !src->isPlaying() && src->isActiveAndEnabled()) src->Play();
+    if (!boosting && src->isPlaying()) src->Stop();
 }
 
 void CarController::Lights() {

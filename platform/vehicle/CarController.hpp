@@ -107,11 +107,17 @@ class CarController : public engine::Component {
     // ---- Nitro ----
     bool useNOS = false;        // nitro enabled
     float NoS = 100;            // amount 0..100
-    float NoSConsumption = 25;  // per second while boosting
+    float NoSConsumption = 20;  // per second while boosting: a full amount lasts a 5 s burst
     float NoSRegenerate = 10;   // per second when not
     float NoSTorqueMultiplier = 1.6f;
     float NoSExtraSpeed = 30;  // km/h over maxspeed while boosting
+    // Forward push while boosting, m/s²: the drive wheels are at their grip already in the lower
+    // gears, so the torque alone would hardly be felt there.
+    float NoSPush = 6;
     bool boosting = false;
+    // Shown while boosting (the exhaust flames); the "nitro" clip plays with them.
+    std::vector<engine::Ref<engine::GameObject>> nitroEffects;
+    engine::Ref<audio::AudioSource> nitroSource;
 
     // ---- Lights ----
     bool lowBeamHeadLightsOn = false;
@@ -166,6 +172,7 @@ class CarController : public engine::Component {
     void Helpers(float dt);
     void Lights();
     void Sounds();
+    void NitroFeedback();
     bool EnsureVehicle();
     void ReleaseVehicle();
     float TorqueCurve(float rpm) const;
