@@ -255,14 +255,14 @@ void AddEngineSmoke(GameObject& car, const std::string& carName, const Vector3& 
 void AddNitroFlames(GameObject& car, const Vector3& exhaust) {
     auto* controller = car.GetComponent<vehicle::CarController>();
     if (!controller) return;
-    auto glow = std::make_shared<render::Material>("Nitro Flame", Color(0.45f, 0.75f, 1.0f, 1));
+    auto glow = std::make_shared<render::Material>("Nitro Flame", Color(0.15f, 0.35f, 1.0f, 1));
     glow->unlit = true;
     glow->blend = render::BlendMode::Additive;
-    glow->SetEmission(Color(0.45f, 0.75f, 1.0f, 1), 2.0f);
-    auto core = std::make_shared<render::Material>("Nitro Core", Color(1.0f, 0.62f, 0.25f, 1));
+    glow->SetEmission(Color(0.15f, 0.35f, 1.0f, 1), 0.8f);
+    auto core = std::make_shared<render::Material>("Nitro Core", Color(1.0f, 0.5f, 0.1f, 1));
     core->unlit = true;
     core->blend = render::BlendMode::Additive;
-    core->SetEmission(Color(1.0f, 0.62f, 0.25f, 1), 2.0f);
+    core->SetEmission(Color(1.0f, 0.5f, 0.1f, 1), 0.9f);
     for (float side : {-1.0f, 1.0f}) {
         GameObject* flame =
             engine::CreateGameObject(side < 0 ? "Nitro Flame L" : "Nitro Flame R", &car.transform());
@@ -270,19 +270,19 @@ void AddNitroFlames(GameObject& car, const Vector3& exhaust) {
         flame->transform().SetLocalPosition(Vector3(exhaust.x * side, exhaust.y, exhaust.z));
         flame->transform().SetLocalRotation(engine::Euler(0, 180, 0));  // the cones open backwards
         auto* outer =
-            flame->AddComponent<render::MeshRenderer>(render::meshes::LightCone(1.3f, 0.2f, 12), glow);
+            flame->AddComponent<render::MeshRenderer>(render::meshes::LightCone(1.1f, 0.12f, 12), glow);
         outer->castShadows = false;
         GameObject* inner = engine::CreateGameObject("Core", &flame->transform());
         inner->layer = car.layer;
-        inner->AddComponent<render::MeshRenderer>(render::meshes::LightCone(0.7f, 0.11f, 12), core)
+        inner->AddComponent<render::MeshRenderer>(render::meshes::LightCone(0.6f, 0.07f, 12), core)
             ->castShadows = false;
         auto* sparks = flame->AddComponent<render::ParticleSystem>();
         sparks->rateOverTime = 60;
         sparks->startLifetime = {0.12f, 0.25f};
         sparks->startSpeed = {6.0f, 10.0f};
-        sparks->startSize = {0.12f, 0.22f};
+        sparks->startSize = {0.06f, 0.12f};
         sparks->endSizeScale = 0.3f;
-        sparks->startColor = Color(1.0f, 0.8f, 0.4f, 0.9f);
+        sparks->startColor = Color(1.0f, 0.6f, 0.2f, 0.6f);
         sparks->endColor = Color(0.3f, 0.5f, 1.0f, 0);
         sparks->shapeAngle = 8;
         sparks->shapeRadius = 0.05f;

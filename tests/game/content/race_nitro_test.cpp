@@ -36,7 +36,8 @@ class Nitro : public testsupport::ContentFixture<> {
         auto* gph = KL_GamePlayHandler::Instance();
         KL_PlayerHandler* p = gph ? gph->player.Get() : nullptr;
         vehicle::CarController* car = p ? p->CarController() : nullptr;
-        for (int i = 0; car && i < 60 * 40 && (!gph->gameStarted || car->speed < kmh); ++i) Runtime::Frame(kFrame);
+        for (int i = 0; car && i < 60 * 40 && (!gph->gameStarted || car->speed < kmh); ++i)
+            Runtime::Frame(kFrame);
         return car;
     }
     static int FlamesLit(vehicle::CarController& car) {
