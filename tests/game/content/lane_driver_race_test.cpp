@@ -163,7 +163,7 @@ TEST_F(TutorialRace, MostBlindWeavesFinishIt) {
     int won = 0;
     const unsigned seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (unsigned seed : seeds) won += Drive(seed, weave) == "won";
-    EXPECT_GE(won, 4);
+    EXPECT_GE(won, 5);
 }
 
 }  // namespace
