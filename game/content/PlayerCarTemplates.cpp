@@ -428,6 +428,7 @@ void BuildPlayerCar(engine::GameObject& root, const std::string& name, const Car
     p->idealHandlingCOM = ideal;
     AddGarageParts(root, shape, body);
     AddEngineSmoke(root, name, {0, spec.bodyBottom + spec.bodySize.y * 0.75f, spec.bodySize.z * 0.36f});
+    AddNitroFlames(root, {spec.bodySize.x * 0.25f, spec.bodyBottom + 0.12f, -spec.bodySize.z * 0.5f - 0.05f});
 }
 
 }  // namespace

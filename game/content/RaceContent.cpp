@@ -178,7 +178,8 @@ void RegisterRaceContent() {
         vehicle::CarInputs in;
         in.throttle = std::clamp(Input::GetAxis("Throttle"), 0.0f, 1.0f);
         in.brake = std::clamp(Input::GetAxis("Brake"), 0.0f, 1.0f);
-        in.steer = std::clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
+        // The raw axis: the car package smooths its steering input itself.
+        in.steer = std::clamp(Input::GetAxisRaw("Horizontal"), -1.0f, 1.0f);
         in.handbrake = Input::GetButton("Jump") ? 1.0f : 0.0f;
         // No boost straight from the nitro key: it spends a stored charge on the race controls.
         return in;

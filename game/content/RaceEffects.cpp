@@ -18,6 +18,7 @@
 #include "game/traffic/KL_LightBox.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/Render.hpp"
+#include "platform/vehicle/CarController.hpp"
 
 using engine::Color;
 using engine::GameObject;
@@ -249,6 +250,47 @@ void AddEngineSmoke(GameObject& car, const std::string& carName, const Vector3& 
     ps->maxParticles = 120;
     ps->castShadows = false;
     smoke->AddComponent<KL_EngineSmoke>();
+}
+
+void AddNitroFlames(GameObject& car, const Vector3& exhaust) {
+    auto* controller = car.GetComponent<vehicle::CarController>();
+    if (!controller) return;
+    auto glow = std::make_shared<render::Material>("Nitro Flame", Color(0.15f, 0.35f, 1.0f, 1));
+    glow->unlit = true;
+    glow->blend = render::BlendMode::Additive;
+    glow->SetEmission(Color(0.15f, 0.35f, 1.0f, 1), 0.8f);
+    auto core = std::make_shared<render::Material>("Nitro Core", Color(1.0f, 0.5f, 0.1f, 1));
+    core->unlit = true;
+    core->blend = render::BlendMode::Additive;
+    core->SetEmission(Color(1.0f, 0.5f, 0.1f, 1), 0.9f);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* flame =
+            engine::CreateGameObject(side < 0 ? "Nitro Flame L" : "Nitro Flame R", &car.transform());
+        flame->layer = car.layer;
+        flame->transform().SetLocalPosition(Vector3(exhaust.x * side, exhaust.y, exhaust.z));
+        flame->transform().SetLocalRotation(engine::Euler(0, 180, 0));  // the cones open backwards
+        auto* outer =
+            flame->AddComponent<render::MeshRenderer>(render::meshes::LightCone(1.1f, 0.12f, 12), glow);
+        outer->castShadows = false;
+        GameObject* inner = engine::CreateGameObject("Core", &flame->transform());
+        inner->layer = car.layer;
+        inner->AddComponent<render::MeshRenderer>(render::meshes::LightCone(0.6f, 0.07f, 12), core)
+            ->castShadows = false;
+        auto* sparks = flame->AddComponent<render::ParticleSystem>();
+        sparks->rateOverTime = 60;
+        sparks->startLifetime = {0.12f, 0.25f};
+        sparks->startSpeed = {6.0f, 10.0f};
+        sparks->startSize = {0.06f, 0.12f};
+        sparks->endSizeScale = 0.3f;
+        sparks->startColor = Color(1.0f, 0.6f, 0.2f, 0.6f);
+        sparks->endColor = Color(0.3f, 0.5f, 1.0f, 0);
+        sparks->shapeAngle = 8;
+        sparks->shapeRadius = 0.05f;
+        sparks->maxParticles = 40;
+        sparks->castShadows = false;
+        flame->SetActive(false);
+        controller->nitroEffects.emplace_back(flame);
+    }
 }
 
 }  // namespace content

@@ -20,5 +20,8 @@ void AddTrafficLampGlow(engine::GameObject& lamp, bool headlight);
 // A player car gets its engine smoke; worn engines come with their damage.
 void AddEngineSmoke(engine::GameObject& car, const std::string& carName,
                     const engine::Vector3& enginePosition);
+// The nitro flames out of the car's two exhaust pipes at `exhaust` (and its mirror in x): a
+// glowing cone and sparks each, which the car shows while it boosts.
+void AddNitroFlames(engine::GameObject& car, const engine::Vector3& exhaust);
 
 }  // namespace content

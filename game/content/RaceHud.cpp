@@ -291,12 +291,16 @@ GameObject* TutorialOverlay(GameObject* canvas) {
         const char* body;
     };
     const Step steps[5] = {
-        {"ACCELERATE", "Hold UP or W to step on the gas.\nThe faster you go, the more you score."},
-        {"BRAKE", "Press DOWN or S to brake\nwhen the traffic gets close."},
+        {"ACCELERATE",
+         "Hold UP or W to step on the gas.\nLEFT SHIFT fires a nitro charge for a burst of speed."},
+        {"BRAKE",
+         "Press DOWN or S to brake when the traffic gets close.\nH sounds the horn: the car ahead makes "
+         "way."},
         {"STEER",
-         "LEFT and RIGHT (A and D) weave between lanes.\nPass close to the cars for near-miss bonuses!"},
-        {"BEAT THE CLOCK", "Reach the finish before the time runs out.\nThe clock is top right."},
-        {"FINISH LINE", "The bar at the top shows how close the finish is.\nGood luck!"},
+         "A tap of LEFT or RIGHT (A and D) changes lanes.\nPass close to the cars for near-miss bonuses!"},
+        {"BEAT THE CLOCK",
+         "Reach the finish before the time runs out.\nThe clock is top right; C changes the camera view."},
+        {"FINISH LINE", "The bar at the top shows how close the finish is.\nESC pauses the race. Good luck!"},
     };
     std::vector<engine::Ref<GameObject>> pages;
     for (int i = 0; i < 5; ++i) {

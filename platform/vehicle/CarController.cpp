@@ -60,6 +60,7 @@ struct CarController::Impl : physics::StepListener {
     float wheelBase = 2.6f;
     Vector3 posBefore{0};  // the car at the start of the step
     engine::Quaternion rotBefore{1, 0, 0, 0};
+    float rearAxleZ = -1.3f;  // the rear wheels' z in the car's frame
     void BeforeStep(float dt) override { car->StepBefore(dt); }
     void AfterStep(float dt) override { car->AfterStep(dt); }
 };
@@ -137,14 +138,27 @@ bool CarController::EnsureVehicle() {
                            w->suspensionDistance, w->radius, tuning, w->steer);
     }
     impl_->wheelBase = std::max(zMax - zMin, 0.5f);
+    impl_->rearAxleZ = zMin;
     physics::World::Get().bt()->addAction(vehicle_.get());
     impl_->chassis = body;
     return true;
 }
 
+float CarController::YawRateLimit() const {
+    if (maxYawRate <= 0) return 0;
+    const physics::Rigidbody* rb = rigid_.Get();
+    const float mass = rb && rb->mass() > 0 ? rb->mass() : kYawReferenceMass;
+    return maxYawRate * std::sqrt(kYawReferenceMass / mass) * (1 + kExtraYawRate * extraSteering);
+}
+
 float CarController::CurrentSteerAngle() const {
     float t = engine::mathf::Clamp01(speed / std::max(highspeedsteerAngleAtspeed, 1.0f));
-    return engine::mathf::Lerp(steerAngle, highspeedsteerAngle, t) + extraSteering * extraSteerAngle * t;
+    float angle =
+        engine::mathf::Lerp(steerAngle, highspeedsteerAngle, t) + extraSteering * extraSteerAngle * t;
+    // The angle at which the wheels, rolling, turn the car at the yaw rate limit.
+    const float v = speed / 3.6f, rate = YawRateLimit() * engine::kDeg2Rad;
+    if (rate > 0 && v > 1) angle = std::min(angle, std::atan(rate * impl_->wheelBase / v) * engine::kRad2Deg);
+    return angle;
 }
 
 float CarController::SteerToward(float headingDegrees) const {
@@ -186,7 +200,11 @@ void CarController::Steering(float dt) {
             counterSteerInput = engine::mathf::Clamp(drift / 20.0f, -1.0f, 1.0f) * counterSteeringFactor;
     }
     float target = engine::mathf::Clamp(rawSteerInput + counterSteerInput, -1.0f, 1.0f);
-    impl_->smoothedSteer = engine::mathf::MoveTowards(impl_->smoothedSteer, target, steeringSensitivity * dt);
+    float& smoothed = impl_->smoothedSteer;
+    float rate = steeringSensitivity;
+    const bool growing = std::fabs(target) > std::fabs(smoothed) && target * smoothed >= 0;
+    if (growing && std::fabs(smoothed) >= steerQuickShare) rate *= steerBuildRate;
+    smoothed = engine::mathf::MoveTowards(smoothed, target, rate * dt);
     float s = impl_->smoothedSteer;
     if (const auto& steer = GameHooks::installed.steer) s = steer(*this, s);
     steerInput = engine::mathf::Clamp(s, -1.0f, 1.0f);
@@ -248,6 +266,10 @@ void CarController::Engine(float dt) {
         float limit = direction == 1 ? std::min(topSpeed, static_cast<float>(g.maxSpeed)) : 40;
         torque *= engine::mathf::Clamp01((limit - wheelSpeed) / 4);
     }
+    if (boosting && groundedWheels > 0) {
+        const float ease = engine::mathf::Clamp01((topSpeed - wheelSpeed) / 4);
+        rigid_->AddForce(transform().forward() * (NoSPush * ease), physics::ForceMode::Acceleration);
+    }
     int powered = 0;
     for (auto* w : wheels) powered += w->power;
     float braking = brakeInput;
@@ -274,7 +296,10 @@ void CarController::Engine(float dt) {
 }
 
 // The steering helper: the velocity turns with the car and the yaw rate follows what the front
-// wheels ask for, so the car neither drifts wide nor wobbles at speed.
+// wheels ask for, so the car neither drifts wide nor wobbles at speed. What is left of a sideways
+// slide is turned toward the line along which the rear wheels roll without slipping, keeping the
+// speed: tyres that slide scrub the car down, and with the drive wheels sliding the engine's push
+// is lost too, so a lane change would cost far more speed than the turn itself.
 void CarController::Helpers(float dt) {
     physics::Rigidbody* rb = rigid_.Get();
     float yaw = transform().eulerAngles().y;
@@ -286,7 +311,16 @@ void CarController::Helpers(float dt) {
     float lin = engine::mathf::Clamp01(steerHelperLinearVelStrength);
     if (lin > 0 && std::fabs(yawDelta) < 45) v = engine::AngleAxis(yawDelta * lin, engine::kUp) * v;
     Vector3 local = transform().InverseTransformDirection(v);
-    local.x *= 1 - lin * 0.25f;
+    const float planar = std::sqrt(local.x * local.x + local.z * local.z);
+    // The rear axle moves sideways by the yaw rate times its lever; the body's own sideways speed
+    // that cancels it is the no-slip line.
+    const Vector3 rear =
+        transform().TransformDirection(Vector3(0, 0, impl_->rearAxleZ - rb->centerOfMass().z));
+    const float noSlip = engine::mathf::Clamp(
+        -transform().InverseTransformDirection(engine::Cross(rb->angularVelocity(), rear)).x, -0.5f * planar,
+        0.5f * planar);
+    local.x = noSlip + (local.x - noSlip) * (1 - lin);
+    local.z = std::copysign(std::sqrt(std::max(planar * planar - local.x * local.x, 0.0f)), local.z);
     rb->SetVelocity(transform().TransformDirection(local));
 
     float ang = engine::mathf::Clamp01(steerHelperAngularVelStrength);
@@ -379,6 +413,22 @@ void CarController::AfterStep(float) {
 void CarController::Update() {
     Lights();
     Sounds();
+    NitroFeedback();
+}
+
+void CarController::NitroFeedback() {
+    for (auto& fx : nitroEffects)
+        if (auto* go = fx.Get(); go && go->activeSelf() != boosting) go->SetActive(boosting);
+    if (boosting && !nitroSource) {
+        audio::AudioClipPtr clip = audio::Clips::Get("nitro");
+        nitroSource =
+            VehicleAudio::NewAudioSource(gameObject(), Vector3(0, 0.5f, -2), "Nitro Sound", 5, 120, 0.8f,
+                                         const_cast<audio::AudioClip*>(clip.get()), true, false, false);
+    }
+    audio::AudioSource* src = nitroSource.Get();
+    if (!src) return;
+    if (boosting && !src->isPlaying() && src->isActiveAndEnabled()) src->Play();
+    if (!boosting && src->isPlaying()) src->Stop();
 }
 
 void CarController::Lights() {

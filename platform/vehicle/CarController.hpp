@@ -74,18 +74,32 @@ class CarController : public engine::Component {
     float highspeedsteerAngleAtspeed = 200;  // km/h
     float extraSteerAngle = 3;               // degrees the second curve adds at high speed
     float extraSteering = 0;                 // share of the second curve (handling upgrades)
-    float steeringSensitivity = 3;           // input change per second toward the raw input
+    // At speed full lock turns the car no faster than this, degrees per second, for a car of
+    // kYawReferenceMass; a heavier car less (by the square root of the mass ratio), and the
+    // handling upgrades more. Wider wheels would only scrub the tyres. 0: no such limit.
+    float maxYawRate = 45;
+    static constexpr float kYawReferenceMass = 1400;  // kg
+    static constexpr float kExtraYawRate = 0.3f;      // share the whole second curve adds
+    float steeringSensitivity = 8;                    // input change per second toward the raw input
+    // Beyond this share of full input the input grows at only steerBuildRate of that pace, so a tap
+    // answers at once and a longer hold keeps steering more without throwing the car across.
+    float steerQuickShare = 0.5f;
+    float steerBuildRate = 0.08f;
     bool counterSteering = true;
     float counterSteeringFactor = 0.5f;
     bool steeringHelper = true;
-    float steerHelperLinearVelStrength = 0.1f;   // 0..1, turns the velocity toward the heading
-    float steerHelperAngularVelStrength = 0.1f;  // 0..1, holds the yaw rate to what the wheels ask
+    // 0..1 per step: the velocity turns with the car and its sideways slide goes into the line
+    // the wheels roll along, keeping the speed.
+    float steerHelperLinearVelStrength = 0.8f;
+    float steerHelperAngularVelStrength = 0.5f;  // 0..1 per step, holds the yaw rate to what the wheels ask
     float rollInfluence = 0.1f;                  // 0 no body roll from the tyres .. 1 full
     float rawSteerInput = 0;
     float counterSteerInput = 0;
     float steerInput = 0;  // after smoothing, helper and hook: what the wheels get
     // The steering limit at the current speed, degrees.
     float CurrentSteerAngle() const;
+    // The yaw rate full lock may ask for at speed, degrees per second (0: no limit).
+    float YawRateLimit() const;
     // A steering input that turns the car toward a heading (degrees from +z, positive right):
     // a 15° error asks for full lock, times the gear direction.
     float SteerToward(float headingDegrees) const;
@@ -93,11 +107,17 @@ class CarController : public engine::Component {
     // ---- Nitro ----
     bool useNOS = false;        // nitro enabled
     float NoS = 100;            // amount 0..100
-    float NoSConsumption = 25;  // per second while boosting
+    float NoSConsumption = 20;  // per second while boosting: a full amount lasts a 5 s burst
     float NoSRegenerate = 10;   // per second when not
     float NoSTorqueMultiplier = 1.6f;
     float NoSExtraSpeed = 30;  // km/h over maxspeed while boosting
+    // Forward push while boosting, m/s²: the drive wheels are at their grip already in the lower
+    // gears, so the torque alone would hardly be felt there.
+    float NoSPush = 6;
     bool boosting = false;
+    // Shown while boosting (the exhaust flames); the "nitro" clip plays with them.
+    std::vector<engine::Ref<engine::GameObject>> nitroEffects;
+    engine::Ref<audio::AudioSource> nitroSource;
 
     // ---- Lights ----
     bool lowBeamHeadLightsOn = false;
@@ -152,6 +172,7 @@ class CarController : public engine::Component {
     void Helpers(float dt);
     void Lights();
     void Sounds();
+    void NitroFeedback();
     bool EnsureVehicle();
     void ReleaseVehicle();
     float TorqueCurve(float rpm) const;

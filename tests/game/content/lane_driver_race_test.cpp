@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "game/content/Content.hpp"
 #include "game/content/RaceScenes.hpp"
@@ -13,6 +16,7 @@
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "tests/support/ContentFixture.hpp"
 #include "tests/support/LaneDriver.hpp"
@@ -96,6 +100,70 @@ TEST_F(DriverRace, FinishesMostSeedsWithNearMissesCombosAndRewards) {
     EXPECT_GT(won, n / 2);
     EXPECT_GE(withCombo, n / 2);
     EXPECT_GT(nearMisses / km, 3.0f);
+}
+
+// The first race ever, with the car the first run selects: the tutorial's light traffic lets the
+// lane driver through every time, and most blind weaves too (the throttle held, a steering key
+// tapped on a fixed rhythm, whatever the road ahead holds).
+class TutorialRace : public testsupport::ContentFixture<> {
+  protected:
+    // Runs the tutorial from its overlay to its end; `each` runs before every frame of the race.
+    std::string Drive(unsigned seed, const std::function<void(double)>& each) {
+        SetUp();
+        PlayerPrefs::SetInt("SelectedPlayerCarIndex", 13);
+        engine::Random::InitState(seed);
+        engine::SceneManager::LoadScene("Tutorial");
+        Runtime::Frame(1.0 / 60);
+        for (int i = 0; i < 5; ++i) {
+            input::Input::InjectKey("Return", true);
+            Runtime::Frame(1.0 / 60);
+            input::Input::InjectKey("Return", false);
+            Runtime::Frame(1.0 / 60);
+        }
+        auto* gph = KL_GamePlayHandler::Instance();
+        EXPECT_TRUE(gph && gph->isTutorial);
+        std::string state;
+        for (int f = 0; f < 60 * 120; ++f) {
+            if (each) each(f / 60.0);
+            Runtime::Frame(1.0 / 60);
+            state = content::RaceState();
+            if (state == "won" || state == "lost") break;
+        }
+        KL_PlayerHandler* p = gph ? gph->player.Get() : nullptr;
+        std::printf("[ tutorial ] seed %u: %s at %.2f km, %d near misses\n", seed, state.c_str(),
+                    p ? p->distance : 0.0f, p ? p->nearMisses : 0);
+        TearDown();
+        return state;
+    }
+};
+
+TEST_F(TutorialRace, TheLaneDriverFinishesIt) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        bool attached = false;
+        EXPECT_EQ(Drive(seed,
+                        [&](double) {
+                            if (!attached) testsupport::LaneDriver::Attach();
+                            attached = true;
+                        }),
+                  "won")
+            << "seed " << seed;
+    }
+}
+
+TEST_F(TutorialRace, MostBlindWeavesFinishIt) {
+    // Left, right, right, left: a 0.3 s tap every 1.25 s, over three lanes.
+    const char* keys[] = {"Left", "Right", "Right", "Left"};
+    auto weave = [&](double t) {
+        input::Input::InjectKey("Up", true);
+        const int beat = static_cast<int>(t / 1.25);
+        const bool down = t - beat * 1.25 < 0.3;
+        for (const char* k : {"Left", "Right"})
+            input::Input::InjectKey(k, down && std::string_view(keys[beat % 4]) == k);
+    };
+    int won = 0;
+    const unsigned seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (unsigned seed : seeds) won += Drive(seed, weave) == "won";
+    EXPECT_GE(won, 5);
 }
 
 }  // namespace

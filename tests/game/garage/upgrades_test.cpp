@@ -191,7 +191,10 @@ TEST_F(Upgrades, MissingPiecesSkipTheirStep) {
     Frames(1);
     auto* car = root->GetComponent<vehicle::CarController>();
     EXPECT_FLOAT_EQ(car->extraSteering, 0.4f);
-    EXPECT_FLOAT_EQ(car->steerHelperLinearVelStrength, 0.2f);
+    const float plainLinear = engine::CreateGameObject("Plain")
+                                  ->AddComponent<vehicle::CarController>()
+                                  ->steerHelperLinearVelStrength;
+    EXPECT_FLOAT_EQ(car->steerHelperLinearVelStrength, engine::mathf::Clamp01(plainLinear + 2 * 0.05f));
 
     // Upgrades with no car to act on: nothing rises, nothing is stored.
     PlayerPrefs::DeleteAll();

@@ -285,9 +285,10 @@ TEST_F(DrivingTest, NitroAddsDriveAndUsesItsAmount) {
         speeds[useNos] = car->speed;
         amounts[useNos] = car->NoS;
     }
-    EXPECT_GT(speeds[1], speeds[0] + 5);
+    // A burst's push is felt: tens of km/h, not a step the speedometer barely shows.
+    EXPECT_GT(speeds[1], speeds[0] + 40);
     EXPECT_FLOAT_EQ(amounts[0], 100);
-    EXPECT_NEAR(amounts[1], 100 - 3 * 25, 1);
+    EXPECT_NEAR(amounts[1], 100 - 3 * 20, 1);
 }
 
 TEST_F(DrivingTest, SameInputsGiveTheSameTrajectoryBitForBit) {
