@@ -23,6 +23,8 @@ struct ViewData {
 
 struct LightData {
     static constexpr int kMax = 8;
+    // A draw is shaded with at most this many of them.
+    static constexpr int kMaxPerDraw = 4;
     Vector3 sunDirection{0, -1, 0};  // the way sunlight travels
     Color sunColor{0, 0, 0, 1};      // times intensity
     int count = 0;
@@ -39,9 +41,15 @@ struct DrawItem {
     const Material* material = nullptr;
     Matrix4 model{1};
     float distance = 0;
-    // The view's point and spot lights that can reach the mesh (bit i for light i).
+    // The view's point and spot lights that shade the mesh (bit i for light i).
     uint32_t lights = ~0u;
 };
+
+// How many lamps a draw may take: fewer under a bright sun.
+int LampBudget(const LightData& lights);
+// Of the `candidates` lamps, those that light box `b` most (at most `budget`): each one that
+// reaches the box, ranked by its brightness on the box's nearest point. Bit i for light i.
+uint32_t LampsFor(const LightData& lights, uint32_t candidates, const Bounds& b, int budget);
 
 // A flat quad: four corners and one colour; the sprite shader fades it to a soft disc.
 struct Sprite {

@@ -276,7 +276,7 @@ class GlBackend : public Backend {
         std::string err;
         // The fullest mesh and sprite shaders build now, so a broken one shows at start-up; they
         // go again, as the ones a frame needs are built when first drawn.
-        for (auto [vs, fs] : {std::pair(kMeshVs, WithDefines(kMeshFs, LightData::kMax, 3, false)),
+        for (auto [vs, fs] : {std::pair(kMeshVs, WithDefines(kMeshFs, LightData::kMaxPerDraw, 3, false)),
                               std::pair(kSpriteVs, WithDefines(kSpriteFs, 0, 3, true))}) {
             GLuint p = Link(vs, fs.c_str(), err);
             if (!p) {
@@ -397,14 +397,14 @@ class GlBackend : public Backend {
         const Material& mat = *item.material;
         if (AddsNothing(mat)) return;
         if (!Upload(m)) return;
-        // The lights that reach this mesh, in slot order; a light out of reach adds nothing.
+        // The lamps picked for this mesh, in slot order; a shader is built for each count, as a
+        // spare slot would cost every pixel as much as a lamp.
         int slots[LightData::kMax];
         int n = 0;
         if (!mat.unlit)
-            for (int i = 0; i < lights_.count; ++i)
+            for (int i = 0; i < lights_.count && n < LightData::kMaxPerDraw; ++i)
                 if (item.lights & (1u << i)) slots[n++] = i;
-        // Shaders come in a few lamp counts; spare slots hold a lamp that reaches nothing.
-        const int slotsUsed = n == 0 ? 0 : n <= 2 ? 2 : n <= 4 ? 4 : LightData::kMax;
+        const int slotsUsed = n;
         MeshProgram* p = MeshProgramFor(slotsUsed, fog_, mat.unlit);
         if (!p) return;
         Use(p->id);
@@ -428,14 +428,6 @@ class GlBackend : public Backend {
                     std::copy_n(col_ + slots[k] * 3, 3, col + k * 3);
                     std::copy_n(dir_ + slots[k] * 4, 4, dir + k * 4);
                     soft[k] = soft_[slots[k]];
-                }
-                for (int k = n; k < slotsUsed; ++k) {
-                    // Far away, black, with a unit range: it adds exactly nothing.
-                    const float far[4] = {1e6f, 1e6f, 1e6f, 1}, down[4] = {0, -1, 0, -3};
-                    std::copy_n(far, 4, pos + k * 4);
-                    std::fill_n(col + k * 3, 3, 0.0f);
-                    std::copy_n(down, 4, dir + k * 4);
-                    soft[k] = 1;
                 }
                 glUniform4fv(p->lightPos, slotsUsed, pos);
                 glUniform3fv(p->lightColor, slotsUsed, col);
@@ -691,11 +683,12 @@ class GlBackend : public Backend {
     static int MeshKey(int lights, int fog, bool unlit) { return ((unlit ? 0 : 1 + lights) * 4) + fog; }
 
     MeshProgram* MeshProgramFor(int lights, int fog, bool unlit) {
-        MeshProgram& p = meshPrograms_[MeshKey(unlit ? 0 : lights, fog, unlit)];
+        if (unlit) lights = 0;
+        MeshProgram& p = meshPrograms_[MeshKey(lights, fog, unlit)];
         if (p.id) return &p;
         if (p.failed) return nullptr;
         std::string err;
-        p.id = Link(kMeshVs, WithDefines(kMeshFs, unlit ? 0 : lights, fog, unlit).c_str(), err);
+        p.id = Link(kMeshVs, WithDefines(kMeshFs, lights, fog, unlit).c_str(), err);
         if (!p.id) {
             p.failed = true;
             engine::Log::Error("Renderer: shader build failed: " + err);
@@ -819,7 +812,7 @@ class GlBackend : public Backend {
         return true;
     }
 
-    MeshProgram meshPrograms_[(LightData::kMax + 2) * 4];
+    MeshProgram meshPrograms_[(LightData::kMaxPerDraw + 2) * 4];
     SpriteProgram spritePrograms_[4];
     GLuint sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;

@@ -121,14 +121,55 @@ LightData GatherLights(const Vector3& eye, float reach) {
     return out;
 }
 
-// The lights whose range touches a box. A light adds nothing beyond its range, so the rest can
-// be left out of the mesh's shading; the small margin keeps pixels on the box's faces lit.
-uint32_t LightsReaching(const LightData& lights, const Bounds& b) {
+float Luminance(const Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+// False when a box lies wholly outside a spot lamp's cone, where the lamp adds nothing: wholly
+// behind the lamp (a cone is narrower than a half space), or its bounding sphere off the cone.
+bool InCone(const LightData& lights, int i, const Bounds& b) {
+    const Vector3 v = b.center - lights.position[i], axis = lights.direction[i];
+    if (glm::dot(v, axis) + glm::dot(glm::abs(axis), b.extents) < 0) return false;
+    const float dist = glm::length(v), radius = glm::length(b.extents);
+    if (dist <= radius + 1e-3f) return true;
+    const float toAxis = std::acos(std::clamp(glm::dot(v, axis) / dist, -1.0f, 1.0f));
+    const float edge = std::acos(std::clamp(lights.cosOuter[i], -1.0f, 1.0f));
+    return toAxis <= edge + std::asin(std::min(1.0f, radius / dist)) + 1e-3f;
+}
+
+}  // namespace
+
+int LampBudget(const LightData& lights) {
+    // A lamp shows little beside a bright sun, and every lamp costs every pixel of its mesh.
+    return Luminance(lights.sunColor) >= 0.5f ? 2 : LightData::kMaxPerDraw;
+}
+
+uint32_t LampsFor(const LightData& lights, uint32_t candidates, const Bounds& b, int budget) {
+    struct Pick {
+        int slot;
+        float weight;
+    };
+    Pick picks[LightData::kMax];
+    int n = 0;
+    for (int i = 0; i < lights.count; ++i) {
+        if (!(candidates & (1u << i))) continue;
+        // A lamp adds nothing beyond its range; the small margin keeps pixels on the faces lit.
+        const float d = DistanceToBox(lights.position[i], b), r = lights.range[i] * 1.001f + 0.01f;
+        if (d > r) continue;
+        if (lights.spot[i] && !InCone(lights, i, b)) continue;
+        // How bright it is on the nearest point of the box.
+        const float fall = 1.0f - (d * d) / (r * r);
+        picks[n++] = {i, Luminance(lights.color[i]) * fall * fall + 1e-6f};
+    }
+    budget = std::clamp(budget, 0, LightData::kMaxPerDraw);
+    // Brightest first; ties keep the view's order.
+    std::stable_sort(picks, picks + n, [](const Pick& a, const Pick& c) { return a.weight > c.weight; });
     uint32_t mask = 0;
-    for (int i = 0; i < lights.count; ++i)
-        if (DistanceToBox(lights.position[i], b) <= lights.range[i] * 1.001f + 0.01f) mask |= 1u << i;
+    for (int k = 0; k < std::min(n, budget); ++k) mask |= 1u << picks[k].slot;
     return mask;
 }
+
+namespace {
 
 const Material& DefaultMaterial() {
     static Material m("Default");
@@ -300,6 +341,7 @@ FrameStats DrawFrame(Backend& be, int width, int height) {
         uint32_t onScreen = 0;
         for (int i = 0; i < lights.count; ++i)
             if (fr.Sees(lights.position[i], lights.range[i] * 1.001f + 0.01f)) onScreen |= 1u << i;
+        const int budget = LampBudget(lights);
         for (const Renderer* r : Renderer::All()) {
             if (!r->isVisible()) continue;
             if (!(cam->cullingMask & engine::Layers::Bit(r->gameObject()->layer))) continue;
@@ -323,7 +365,7 @@ FrameStats DrawFrame(Backend& be, int width, int height) {
             item.material = mat ? mat : &DefaultMaterial();
             item.model = mr->gameObject()->transform().localToWorldMatrix();
             item.distance = glm::length(b.center - v.position);
-            item.lights = LightsReaching(lights, b) & onScreen;
+            item.lights = LampsFor(lights, onScreen, b, budget);
             if (item.material->transparent()) {
                 transparent.push_back(item);
                 transparentR.push_back(r);

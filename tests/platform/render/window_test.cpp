@@ -224,54 +224,70 @@ TEST_F(WindowTest, NightSceneIsDarkButHeadlightsLightTheRoad) {
     EXPECT_GT(glowing, 30);
 }
 
-// Each mesh is shaded with only the lamps that can reach it: every one of them still lights it,
-// however many, and wherever a lamp stands (behind the camera too); beyond every lamp's range
-// the floor looks as it does with no lamps at all.
-TEST_F(WindowTest, EveryLampThatReachesAMeshLightsItAndNoOtherDoes) {
-    auto frame = [&](bool lamps) {
-        Runtime::Reset();
-        {
-            ConstructionScope scope;
-            RenderSettings::fog = false;
-            RenderSettings::ambientLight = {0.15f, 0.15f, 0.15f, 1};
-            auto* camGo = CreateGameObject("Main Camera");
-            camGo->transform().SetPosition({0, 3, 0});
-            camGo->transform().SetRotation(Euler(15, 0, 0));
-            camGo->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
-            Place("Floor", meshes::Box({60, 0.2f, 80}), {0, -0.1f, 30}, Color::White());
-            auto lamp = [&](Vector3 at, float range) {
-                auto* go = CreateGameObject("Lamp");
-                go->transform().SetPosition(at);
-                auto* l = go->AddComponent<Light>(LightType::Point);
-                l->range = range;
-                l->intensity = lamps ? 2.0f : 0.0f;
-            };
-            // Six over the floor (more than the smaller shaders hold), one behind the camera.
-            for (int i = 0; i < 6; ++i) lamp({-10.0f + 4.0f * i, 1, 20}, 3);
-            lamp({0, 1, -3}, 12);
+// Each mesh is shaded with the few lamps that light it most: by night the four brightest that
+// reach it (a lamp behind the camera too), under a bright sun two; a spot lamp aimed away from the
+// mesh takes no place; beyond every lamp's range the floor looks as it does with no lamps at all.
+TEST_F(WindowTest, AMeshIsLitByTheLampsThatLightItMost) {
+    struct Case {
+        float sun;
+        int litOverFloor;  // of the six lamps over the floor, brightest first
+    };
+    for (const Case& c : {Case{0.0f, 3}, Case{0.6f, 1}}) {
+        auto frame = [&](bool lamps) {
+            Runtime::Reset();
+            {
+                ConstructionScope scope;
+                RenderSettings::fog = false;
+                RenderSettings::ambientLight = {0.15f, 0.15f, 0.15f, 1};
+                auto* camGo = CreateGameObject("Main Camera");
+                camGo->transform().SetPosition({0, 3, 0});
+                camGo->transform().SetRotation(Euler(15, 0, 0));
+                camGo->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
+                Place("Floor", meshes::Box({60, 0.2f, 80}), {0, -0.1f, 30}, {0.5f, 0.5f, 0.5f, 1});
+                auto* sunGo = CreateGameObject("Sun");
+                sunGo->transform().SetRotation(Euler(90, 0, 0));
+                auto* sun = sunGo->AddComponent<Light>(LightType::Directional);
+                sun->intensity = c.sun;
+                auto lamp = [&](Vector3 at, float range, float intensity, LightType type) {
+                    auto* go = CreateGameObject("Lamp");
+                    go->transform().SetPosition(at);
+                    go->transform().SetRotation(Euler(-90, 0, 0));  // a spot looks up
+                    auto* l = go->AddComponent<Light>(type);
+                    l->range = range;
+                    l->intensity = lamps ? intensity : 0.0f;
+                };
+                // Six over the floor, dimmer one by one, one behind the camera, the brightest of all.
+                for (int i = 0; i < 6; ++i)
+                    lamp({-10.0f + 4.0f * i, 1, 20}, 3, 2.0f - 0.1f * i, LightType::Point);
+                lamp({0, 1, -3}, 12, 2.5f, LightType::Point);
+                lamp({0, 2, 10}, 20, 8.0f, LightType::Spot);
+            }
+            Runtime::Frame(1.0 / 60);
+            std::vector<unsigned char> rgb;
+            int w = 0, h = 0;
+            EXPECT_TRUE(Graphics::ReadPixels(rgb, w, h));
+            return rgb;
+        };
+        const auto dark = frame(false);
+        const auto lit = frame(true);
+        EXPECT_EQ(Graphics::lastFrame().lights, 8);
+        Camera* cam = Camera::main();
+        auto at = [&](const std::vector<unsigned char>& rgb, Vector3 p) {
+            Vector3 s = cam->WorldToScreenPoint(p);
+            return At(rgb, kW, static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y)).g;
+        };
+        for (int i = 0; i < 6; ++i) {
+            Vector3 under{-10.0f + 4.0f * i, 0, 20};
+            if (i < c.litOverFloor)
+                EXPECT_GT(at(lit, under), at(dark, under) + 20) << "sun " << c.sun << ", lamp " << i;
+            else
+                EXPECT_NEAR(at(lit, under), at(dark, under), 1) << "sun " << c.sun << ", lamp " << i;
+            Vector3 beyond{under.x, 0, 26};
+            EXPECT_NEAR(at(lit, beyond), at(dark, beyond), 1) << "sun " << c.sun << ", beyond lamp " << i;
         }
-        Runtime::Frame(1.0 / 60);
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        EXPECT_TRUE(Graphics::ReadPixels(rgb, w, h));
-        return rgb;
-    };
-    const auto dark = frame(false);
-    const auto lit = frame(true);
-    EXPECT_EQ(Graphics::lastFrame().lights, 7);
-    Camera* cam = Camera::main();
-    auto at = [&](const std::vector<unsigned char>& rgb, Vector3 p) {
-        Vector3 s = cam->WorldToScreenPoint(p);
-        return At(rgb, kW, static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y)).g;
-    };
-    for (int i = 0; i < 6; ++i) {
-        Vector3 under{-10.0f + 4.0f * i, 0, 20};
-        EXPECT_GT(at(lit, under), at(dark, under) + 20) << "lamp " << i;
-        Vector3 beyond{under.x, 0, 26};
-        EXPECT_NEAR(at(lit, beyond), at(dark, beyond), 1) << "beyond lamp " << i;
+        Vector3 nearCamera{0, 0, 4};
+        EXPECT_GT(at(lit, nearCamera), at(dark, nearCamera) + 20) << "sun " << c.sun;
     }
-    Vector3 nearCamera{0, 0, 4};
-    EXPECT_GT(at(lit, nearCamera), at(dark, nearCamera) + 20);
 }
 
 // A glow in front of a wall: black adds nothing, yet it still counts as drawn; a glow whose
