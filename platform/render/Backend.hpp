@@ -61,7 +61,9 @@ class Backend {
   public:
     virtual ~Backend() = default;
     virtual std::string Name() const = 0;
-    virtual void BeginFrame(int /*w*/, int /*h*/) {}
+    // A frame of a w x h window whose views are drawn at sceneW x sceneH (the same or smaller) and
+    // scaled up to the window when the frame ends.
+    virtual void BeginFrame(int /*w*/, int /*h*/, int /*sceneW*/, int /*sceneH*/) {}
     virtual void ClearScreen(const Color&) {}
     virtual void BeginView(const ViewData&, const LightData&) {}
     virtual void DrawMesh(const DrawItem&) {}
@@ -83,6 +85,13 @@ class NullBackend : public Backend {
   public:
     std::string Name() const override { return "null"; }
 };
+
+// Large windows draw their views at no more pixels than this and scale them up: a software
+// renderer's cost grows with the pixels it shades.
+inline constexpr int kMaxScenePixels = 1280 * 720;
+// The size the views of a w x h window are drawn at: the window's own up to kMaxScenePixels, else
+// the same shape scaled down to about that many pixels.
+void SceneSize(int w, int h, int& sceneW, int& sceneH);
 
 // Null when GL could not start (the reason goes to the log).
 Backend* CreateGlBackend();

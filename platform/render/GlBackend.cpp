@@ -328,13 +328,20 @@ class GlBackend : public Backend {
         if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
         if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
         FreeKept();
+        if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+        if (sceneTex_) glDeleteTextures(1, &sceneTex_);
     }
 
     std::string Name() const override { return "OpenGL 3.3"; }
 
-    void BeginFrame(int w, int h) override {
+    void BeginFrame(int w, int h, int sceneW, int sceneH) override {
         width_ = w;
         height_ = h;
+        // A smaller scene is drawn in the corner of the window's own buffers (its depth buffer
+        // serves), then copied aside and stretched over the window.
+        scaled_ = sceneW < w || sceneH < h;
+        sceneW_ = sceneW;
+        sceneH_ = sceneH;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
     }
@@ -506,6 +513,7 @@ class GlBackend : public Backend {
         glDisable(GL_BLEND);
     }
     void EndFrame() override {
+        if (scaled_) StretchScene();
         // Leave a plain state for the UI pass that follows.
         glBindVertexArray(0);
         glUseProgram(0);
@@ -817,6 +825,35 @@ class GlBackend : public Backend {
     GLuint sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint currentProgram_ = 0;
+    // Copies the scene out of the window's corner into a texture, then stretches it over the window.
+    void StretchScene() {
+        scaled_ = false;
+        glDisable(GL_SCISSOR_TEST);
+        if (!sceneFbo_ || sceneTexW_ != sceneW_ || sceneTexH_ != sceneH_) {
+            if (!sceneTex_) glGenTextures(1, &sceneTex_);
+            glBindTexture(GL_TEXTURE_2D, sceneTex_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            sceneTexW_ = sceneW_;
+            sceneTexH_ = sceneH_;
+        }
+        glBindTexture(GL_TEXTURE_2D, sceneTex_);
+        glReadBuffer(GL_BACK);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, sceneW_, sceneH_);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
+    bool scaled_ = false;
+    int sceneW_ = 0, sceneH_ = 0, sceneTexW_ = 0, sceneTexH_ = 0;
+    GLuint sceneTex_ = 0, sceneFbo_ = 0;
+
     void FreePicture() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (pictureRb_[0]) glDeleteRenderbuffers(2, pictureRb_);

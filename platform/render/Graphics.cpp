@@ -139,6 +139,16 @@ bool InCone(const LightData& lights, int i, const Bounds& b) {
 
 }  // namespace
 
+void SceneSize(int w, int h, int& sceneW, int& sceneH) {
+    sceneW = w;
+    sceneH = h;
+    const double pixels = static_cast<double>(w) * h;
+    if (pixels <= kMaxScenePixels) return;
+    const double k = std::sqrt(kMaxScenePixels / pixels);
+    sceneW = std::max(1, static_cast<int>(std::lround(w * k)));
+    sceneH = std::max(1, static_cast<int>(std::lround(h * k)));
+}
+
 int LampBudget(const LightData& lights) {
     // A lamp shows little beside a bright sun, and every lamp costs every pixel of its mesh.
     return Luminance(lights.sunColor) >= 0.5f ? 2 : LightData::kMaxPerDraw;
@@ -288,9 +298,11 @@ void Graphics::SetSize(int w, int h) {
 namespace {
 
 // Culls, sorts and draws one frame through every enabled camera; returns what was drawn.
-FrameStats DrawFrame(Backend& be, int width, int height) {
+FrameStats DrawFrame(Backend& be, int windowW, int windowH) {
     FrameStats stats;
-    be.BeginFrame(width, height);
+    int width = 0, height = 0;
+    SceneSize(windowW, windowH, width, height);
+    be.BeginFrame(windowW, windowH, width, height);
     auto cameras = Camera::allCameras();
     if (cameras.empty()) be.ClearScreen(RenderSettings::skyColor);
 

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/render/Backend.hpp"
 #include "platform/render/Render.hpp"
 #include "tests/support/VirtualDisplay.hpp"
 
@@ -381,3 +383,54 @@ TEST_F(WindowTest, NoPictureOfATreeThatDrawsNothing) {
 }
 
 }  // namespace
+
+// A window larger than the scene's pixel budget draws its views smaller and stretches them over
+// the whole window: a box in the middle of the view shows in the middle of the window, the view's
+// corners are the camera's background, and the screenshot has the window's size.
+TEST(LargeWindow, TheSceneIsStretchedOverTheWholeWindow) {
+    static testsupport::VirtualDisplay display;
+    Runtime::Reset();
+    if (!display.Start()) GTEST_SKIP() << "no X display and Xvfb would not start";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    const int w = 1920, h = 1080;
+    int sw = 0, sh = 0;
+    SceneSize(w, h, sw, sh);
+    EXPECT_LT(sw, w);
+    EXPECT_LE(sw * sh, kMaxScenePixels + w);
+    Graphics::RequestContext();
+    SDL_Window* window = SDL_CreateWindow("large", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    ASSERT_NE(gl, nullptr) << SDL_GetError();
+    SDL_GL_MakeCurrent(window, gl);
+    ASSERT_TRUE(Graphics::Initialize(window, w, h));
+    RenderSettings::Reset();
+    {
+        ConstructionScope scope;
+        auto* camGo = CreateGameObject("Main Camera");
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->clearFlags = ClearFlags::SolidColor;
+        cam->backgroundColor = {0, 0, 1, 1};
+        auto* box = CreateGameObject("Box");
+        box->transform().SetPosition({0, 0, 10});
+        auto mat = std::make_shared<Material>("Box", Color(1, 0, 0, 1));
+        mat->unlit = true;
+        box->AddComponent<MeshRenderer>(meshes::Box({1, 1, 1}), mat);
+    }
+    Runtime::Frame(1.0 / 60);
+    std::vector<unsigned char> rgb;
+    int rw = 0, rh = 0;
+    ASSERT_TRUE(Graphics::ReadPixels(rgb, rw, rh));
+    EXPECT_EQ(rw, w);
+    EXPECT_EQ(rh, h);
+    auto at = [&](int x, int y) {
+        return std::array<int, 3>{rgb[(y * w + x) * 3], rgb[(y * w + x) * 3 + 1], rgb[(y * w + x) * 3 + 2]};
+    };
+    EXPECT_GT(at(w / 2, h / 2)[0], 200);
+    for (auto [x, y] : {std::pair(2, 2), std::pair(w - 3, 2), std::pair(2, h - 3), std::pair(w - 3, h - 3)})
+        EXPECT_GT(at(x, y)[2], 200) << x << "," << y;
+    Runtime::Reset();
+    Graphics::Shutdown();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+}
