@@ -4,7 +4,9 @@
 // One frame is the runtime frame plus waiting for the GPU and the swap. Prints the median and the
 // 99th percentile, and where the time goes: input, game logic, physics, rendering, UI, audio.
 // The process's CPU time per frame (every thread, the software renderer's included) and its peak
-// memory come last: on a shared machine they move less than the wall clock does.
+// memory come last: on a shared machine they move less than the wall clock does. The bench's own
+// peak memory is only its own process; the game binary's (apps/traffic-racer beside bench/, the
+// same scene and size, 20 s with the throttle held) is measured by running it on the same display.
 //
 // The frames are of a fixed 1/60 s and the seed is fixed, so the last frame can be kept as PNG and
 // compared between builds.
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,40 @@ double PeakMegabytes() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Runs the game binary in a window for `seconds` and returns its peak memory in MiB (0 when it
+// could not run).
+double GamePeakMegabytes(const char* argv0, const std::string& scene, int width, int height, int seconds) {
+    std::string self = argv0;
+    const size_t slash = self.rfind('/');
+    const std::string game =
+        (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../apps/traffic-racer";
+    if (access(game.c_str(), X_OK) != 0) return 0;
+    char dir[] = "/tmp/bench_frame_XXXXXX";
+    if (!mkdtemp(dir)) return 0;
+    const std::string script = std::string(dir) + "/drive.txt";
+    if (FILE* f = std::fopen(script.c_str(), "w")) {
+        std::fputs("0 key down Up\n", f);
+        std::fclose(f);
+    }
+    const std::string size = std::to_string(width) + "x" + std::to_string(height),
+                      secs = std::to_string(seconds);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(game.c_str(), game.c_str(), "--data-dir", dir, "--scene", scene.c_str(), "--size", size.c_str(),
+              "--seconds", secs.c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return 0;
+    int status = 0;
+    rusage u{};
+    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    std::filesystem::remove_all(dir);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -189,7 +226,7 @@ int main(int argc, char** argv) {
         std::printf("  %-42s %7.2f ms  %5.1f%%\n", names[i], parts[i], 100.0 * parts[i] / sum);
     std::printf("CPU time %.2f ms a frame, all threads (load average %.1f)\n",
                 cpu * 1000.0 / static_cast<double>(total.size()), LoadAverage());
-    std::printf("peak memory %.1f MB (max RSS)\n", PeakMegabytes());
+    std::printf("peak memory %.1f MiB (max RSS of this bench's own process)\n", PeakMegabytes());
     std::printf("goal 60 fps (16.7 ms): %s\n",
                 Percentile(total, 0.5) <= 1000.0 / 60 ? "met at the median" : "missed");
 
@@ -199,6 +236,13 @@ int main(int argc, char** argv) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    const double game = GamePeakMegabytes(argv[0], scene, width, height, 20);
+    if (game > 0)
+        std::printf(
+            "game binary's peak memory %.1f MiB (max RSS, a 20 s windowed race, same scene and size)\n",
+            game);
+    else
+        std::printf("game binary's peak memory: not measured (no apps/traffic-racer beside bench/)\n");
     g_display.Stop();
     return 0;
 }
