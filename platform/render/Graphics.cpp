@@ -75,6 +75,10 @@ float DistanceToBox(const Vector3& p, const Bounds& b) {
     return glm::length(d);
 }
 
+float Luminance(const Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
 LightData GatherLights(const Vector3& eye, float reach) {
     LightData out;
     const Light* sun = nullptr;
@@ -103,26 +107,45 @@ LightData GatherLights(const Vector3& eye, float reach) {
                      [](const Cand& a, const Cand& b) { return a.score > b.score; });
     int maxLights = std::clamp(Quality::Current().maxPixelLights, 0, LightData::kMax);
     for (const Cand& c : cands) {
-        if (out.count >= maxLights) break;
         const Light* l = c.l;
-        int i = out.count++;
         const auto& t = l->gameObject()->transform();
-        out.position[i] = t.position();
-        out.range[i] = l->range;
-        out.color[i] = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
-        out.spot[i] = l->type == LightType::Spot;
-        out.direction[i] = glm::normalize(t.forward());
+        const Vector3 pos = t.position(), dir = glm::normalize(t.forward());
+        const Color col{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        const bool spot = l->type == LightType::Spot;
         float outer = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f;
         float inner = l->innerSpotAngle > 0 ? std::min(l->innerSpotAngle * 0.5f, outer) : outer * 0.6f;
-        out.cosOuter[i] = std::cos(outer * engine::kDeg2Rad);
-        out.cosInner[i] = std::cos(inner * engine::kDeg2Rad);
-        if (out.cosInner[i] <= out.cosOuter[i]) out.cosInner[i] = out.cosOuter[i] + 1e-3f;
+        float cosOuter = std::cos(outer * engine::kDeg2Rad), cosInner = std::cos(inner * engine::kDeg2Rad);
+        if (cosInner <= cosOuter) cosInner = cosOuter + 1e-3f;
+        // A pair of lamps side by side, alike and aimed alike (a car's headlights), shades as one
+        // lamp between them: seen from its range away the two are one light, and each draw's
+        // lamp budget goes further.
+        bool merged = false;
+        for (int j = 0; j < out.count && !merged; ++j) {
+            const float apart = glm::length(out.position[j] - pos);
+            if (out.spot[j] != spot || apart > 0.08f * std::min(out.range[j], l->range)) continue;
+            if (spot &&
+                (glm::dot(out.direction[j], dir) < 0.995f || std::fabs(out.cosOuter[j] - cosOuter) > 1e-3f ||
+                 std::fabs(out.cosInner[j] - cosInner) > 1e-3f))
+                continue;
+            const float a = Luminance(out.color[j]), b = Luminance(col);
+            if (a + b <= 0) continue;
+            out.position[j] = (out.position[j] * a + pos * b) / (a + b);
+            out.range[j] = std::max(out.range[j], l->range) + apart * 0.5f;
+            out.color[j] = {out.color[j].r + col.r, out.color[j].g + col.g, out.color[j].b + col.b, 1};
+            out.direction[j] = glm::normalize(out.direction[j] + dir);
+            merged = true;
+        }
+        if (merged || out.count >= maxLights) continue;
+        int i = out.count++;
+        out.position[i] = pos;
+        out.range[i] = l->range;
+        out.color[i] = col;
+        out.spot[i] = spot;
+        out.direction[i] = dir;
+        out.cosOuter[i] = cosOuter;
+        out.cosInner[i] = cosInner;
     }
     return out;
-}
-
-float Luminance(const Color& c) {
-    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
 // False when a box lies wholly outside a spot lamp's cone, where the lamp adds nothing: wholly
