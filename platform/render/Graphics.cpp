@@ -174,7 +174,7 @@ void SceneSize(int w, int h, int& sceneW, int& sceneH) {
 
 int LampBudget(const LightData& lights) {
     // A lamp shows little beside a bright sun, and every lamp costs every pixel of its mesh.
-    return Luminance(lights.sunColor) >= 0.5f ? 2 : LightData::kMaxPerDraw;
+    return Luminance(lights.sunColor) >= 0.9f ? 2 : LightData::kMaxPerDraw;
 }
 
 uint32_t LampsFor(const LightData& lights, uint32_t candidates, const Bounds& b, int budget) {

@@ -226,15 +226,15 @@ TEST_F(WindowTest, NightSceneIsDarkButHeadlightsLightTheRoad) {
     EXPECT_GT(glowing, 30);
 }
 
-// Each mesh is shaded with the few lamps that light it most: by night the four brightest that
-// reach it (a lamp behind the camera too), under a bright sun two; a spot lamp aimed away from the
+// Each mesh is shaded with the few lamps that light it most: by night or a dim sun the four brightest that
+// reach it (a lamp behind the camera too), under a full sun two; a spot lamp aimed away from the
 // mesh takes no place; beyond every lamp's range the floor looks as it does with no lamps at all.
 TEST_F(WindowTest, AMeshIsLitByTheLampsThatLightItMost) {
     struct Case {
         float sun;
         int litOverFloor;  // of the six lamps over the floor, brightest first
     };
-    for (const Case& c : {Case{0.0f, 3}, Case{0.6f, 1}}) {
+    for (const Case& c : {Case{0.0f, 3}, Case{0.6f, 3}, Case{1.0f, 1}}) {
         auto frame = [&](bool lamps) {
             Runtime::Reset();
             {
