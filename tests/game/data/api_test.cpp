@@ -47,9 +47,8 @@ TEST_F(ApiTest, KeyNamesAndTypesAreTheStoredOnes) {
     EXPECT_EQ(KL_API::GetHighScores(), (std::array<int, 4>{11, 22, 33, 44}));
     PlayerPrefs::SetFloat("MasterVolume", 0.25f);
     EXPECT_FLOAT_EQ(KL_API::GetSoundVolume(), 0.25f);
-    EXPECT_EQ(KL_Consts::SELECTED_CAR, "SelectedPlayerCarIndex");
-    EXPECT_EQ(KL_Consts::LAST_SCENE, "last.scene");
-    EXPECT_EQ(KL_Consts::IS_TUTORIAL_LEVEL, "is.tutorial.level");
+    // The shared key names are pinned where the screens read them (the menu's "last.scene", the
+    // loading scene's "is.tutorial.level" and "SelectedPlayerCarIndex").
 }
 
 TEST_F(ApiTest, ProgressSurvivesARestart) {

@@ -160,16 +160,30 @@ TEST_F(Cosmetics, NeonChoicesShowOneGlowAndStoreTheirKeys) {
     auto* car = RealCar("Sedan");
     EXPECT_EQ(Shown<KL_VehicleUpgrade_NeonManager>(car), "000000");
     auto* neon = Get<KL_VehicleUpgrade_NeonManager>(car);
-    neon->Upgrade(2);
-    EXPECT_EQ(Shown<KL_VehicleUpgrade_NeonManager>(car), "001000");
-    EXPECT_EQ(PlayerPrefs::GetInt(kRoot + "Neon_Blue", 0), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(kRoot + "SelectedNeon", 0), 2);
-    const char* keys[] = {"Neon_Red", "Neon_Green", "Neon_Blue", "Neon_Yellow", "Neon_Orange", "Neon_White"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(neon->KeyText(i), keys[i]);
-    // The glow under the car is lit in its colour.
-    auto* light = neon->parts[2]->GetComponentInChildren<render::Light>();
-    ASSERT_NE(light, nullptr);
-    EXPECT_GT(light->color.b, light->color.r);
+    // Each choice shows its own glow, lit in its colour, and stores its bought key and the choice.
+    struct Case {
+        const char* shown;
+        const char* key;
+        bool (*lit)(const Color&);
+    } cases[] = {
+        {"100000", "Neon_Red", [](const Color& c) { return c.r > 2 * c.g && c.r > 2 * c.b; }},
+        {"010000", "Neon_Green", [](const Color& c) { return c.g > 2 * c.r && c.g > 2 * c.b; }},
+        {"001000", "Neon_Blue", [](const Color& c) { return c.b > 2 * c.r && c.b > c.g; }},
+        {"000100", "Neon_Yellow", [](const Color& c) { return c.r > 2 * c.b && c.g > 2 * c.b; }},
+        {"000010", "Neon_Orange", [](const Color& c) { return c.r > c.g && c.g > c.b; }},
+        {"000001", "Neon_White", [](const Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(cases[i].key);
+        EXPECT_FALSE(PlayerPrefs::HasKey(kRoot + cases[i].key));
+        neon->Upgrade(i);
+        EXPECT_EQ(Shown<KL_VehicleUpgrade_NeonManager>(car), cases[i].shown);
+        EXPECT_EQ(PlayerPrefs::GetInt(kRoot + cases[i].key, 0), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(kRoot + "SelectedNeon", 0), i);
+        auto* light = neon->parts[i]->GetComponentInChildren<render::Light>();
+        ASSERT_NE(light, nullptr);
+        EXPECT_TRUE(cases[i].lit(light->color));
+    }
     neon->Upgrade(-1);
     EXPECT_EQ(Shown<KL_VehicleUpgrade_NeonManager>(car), "000000");
     EXPECT_EQ(PlayerPrefs::GetInt(kRoot + "SelectedNeon", 0), -1);

@@ -192,6 +192,21 @@ TEST_F(DailyTest, AClaimPaysOnceAndOnlyWhileARewardWaits) {
     EXPECT_EQ(ClaimToday(), 0);
 }
 
+// A stamp from yesterday whose last claimed day was lost counts as no day claimed yet.
+TEST_F(DailyTest, AStreakMissingItsLastDayOffersDayOne) {
+    NextDay();
+    PlayerPrefs::SetString(kStamp, std::to_string(now));
+    PlayerPrefs::DeleteKey("price_index");
+    NextDay();
+    EXPECT_TRUE(KL_UIDaily::CalcWaitingForClaim());
+    Open(panels.dailyReward);
+    EXPECT_EQ(Daily()->currentIdx, 1);
+    EXPECT_EQ(Tiles().substr(0, 2), "co");
+    Close(panels.dailyReward);
+    EXPECT_EQ(ClaimToday(), 10000);
+    EXPECT_EQ(PriceIndex(), 1);
+}
+
 TEST_F(DailyTest, DamagedStreakValuesRestartIt) {
     const int64_t stampDay = now;
     NextDay();

@@ -1,5 +1,6 @@
 // The rent offer in the menu: which car it offers, the five-second countdown and the video.
 #include <string>
+#include <vector>
 
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -65,6 +66,73 @@ TEST_F(RentalTest, OffersTheFirstFreeCarStrongEnoughForTheNextLevel) {
     Open(panels.carRentalMenu);
     // Nothing new passes: the first opening's car is offered again (it is still in the list).
     EXPECT_EQ(ShownCar(), 1);
+}
+
+// The offer's two car tests at their edges, one fresh menu visit a case. Catalogue cars 0, 1 and
+// 2 reach level numbers 5, 8 and 11.
+TEST_F(RentalTest, EachEntryIsTestedAtItsBoundaries) {
+    const int count = static_cast<int>(KL_PlayerCars::Instance()->cars.size());
+    struct Case {
+        const char* name;
+        int level;
+        std::vector<int> entries;
+        int rentedDrivesOfCar1;
+        bool eligible;
+        int shown;
+    } cases[] = {
+        {"the first entry is offered when it passes", 7, {1, 2}, 0, true, 1},
+        {"catalogue car 0 is a car like any other", 2 + 1, {0, 2}, 0, true, 0},
+        {"a car reaching just the current level is not offered", 8, {1, 2}, 0, true, 2},
+        {"one rented drive left: neither counted nor offered", 7, {1, 2}, 1, true, 2},
+        {"one rented drive left and nothing else", 7, {1}, 1, false, -1},
+        {"an index the catalogue lacks is skipped", 7, {count, -1, 2}, 0, true, 2},
+        {"eligibility needs two levels of room", 9, {2}, 0, true, 2},
+        {"one level of room is offered but not eligible", 10, {2}, 0, false, 2},
+        {"a car reaching the next level only is offered but not eligible", 7, {1}, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime::Reset();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("unlock_level_handled", 99);
+        SetLevelIndex(c.level);
+        ASSERT_NE(StartMenu(), nullptr);
+        if (c.rentedDrivesOfCar1) KL_API::RentVehicle(1, c.rentedDrivesOfCar1);
+        KL_UICarRental* rental = Rental();
+        std::vector<engine::Ref<engine::GameObject>> shown;
+        for (size_t p = 0; p < c.entries.size(); ++p) shown.push_back(rental->cars[p]);
+        rental->carIndecies = c.entries;
+        rental->cars = shown;
+        EXPECT_EQ(rental->isEligableForRent(), c.eligible);
+        Open(panels.carRentalMenu);
+        const int p = rental->chosenCarIdx;
+        EXPECT_EQ(p < 0 ? -1 : rental->carIndecies[p], c.shown);
+        for (size_t q = 0; q < rental->cars.size(); ++q)
+            EXPECT_EQ(rental->cars[q]->activeSelf(), static_cast<int>(q) == p) << q;
+        // An offer stays up for its countdown; no offer closes the panel on its first frame.
+        engine::Runtime::Frame(1.0 / 60);
+        EXPECT_EQ(OpenPanel(), c.shown >= 0 ? "rental" : "cars");
+    }
+}
+
+// With two or more offers taken in one visit the newest is never drawn, whatever the seed.
+TEST_F(RentalTest, ASecondOpeningShowsAnEarlierOfferForEverySeed) {
+    for (int seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Runtime::Reset();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("unlock_level_handled", 99);
+        SetLevelIndex(7);
+        ASSERT_NE(StartMenu(), nullptr);
+        Open(panels.carRentalMenu);
+        ASSERT_EQ(ShownCar(), 1);
+        KL_API::RentVehicle(1, 3);  // car 1 drops out; the next opening takes car 2
+        engine::Random::InitState(seed);
+        Open(panels.carSelectionMenu);
+        Open(panels.carRentalMenu);
+        ASSERT_EQ(Rental()->chosenCarIdxs.size(), 2u);
+        EXPECT_EQ(ShownCar(), 1);
+    }
 }
 
 TEST_F(RentalTest, APanelWithNothingToOfferClosesAtOnce) {

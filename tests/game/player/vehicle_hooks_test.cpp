@@ -182,8 +182,10 @@ TEST_F(KnockShake, NoRaceCameraNoShake) {
     Runtime::Reset();  // the rig's scene is gone; its handle tests false
     EXPECT_EQ(KL_CarCamera::Instance(), nullptr);
     car = SpawnCar();
-    Knock(car, 30);
-    SUCCEED();
+    Knock(car, 30);  // reaches no camera: the old rig's shake is gone with its scene
+    EXPECT_EQ(KL_CarCamera::Instance(), nullptr);
+    // A camera that comes later starts at rest: the knock was not kept for it.
+    EXPECT_EQ(Rig()->currentSpeedThreshold, 100.0f);
 }
 
 }  // namespace
