@@ -81,7 +81,7 @@ TEST_F(RentalTest, EachEntryIsTestedAtItsBoundaries) {
         int shown;
     } cases[] = {
         {"the first entry is offered when it passes", 7, {1, 2}, 0, true, 1},
-        {"catalogue car 0 is a car like any other", 2 + 1, {0, 2}, 0, true, 0},
+        {"catalogue car 0 is a car like any other", 3, {0, 2}, 0, true, 0},
         {"a car reaching just the current level is not offered", 8, {1, 2}, 0, true, 2},
         {"one rented drive left: neither counted nor offered", 7, {1, 2}, 1, true, 2},
         {"one rented drive left and nothing else", 7, {1}, 1, false, -1},
@@ -95,6 +95,7 @@ TEST_F(RentalTest, EachEntryIsTestedAtItsBoundaries) {
         engine::Runtime::Reset();
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt("unlock_level_handled", 99);
+        PlayerPrefs::SetInt("SelectedPlayerCarIndex", 3);  // the menu owns the car it shows first
         SetLevelIndex(c.level);
         ASSERT_NE(StartMenu(), nullptr);
         if (c.rentedDrivesOfCar1) KL_API::RentVehicle(1, c.rentedDrivesOfCar1);
