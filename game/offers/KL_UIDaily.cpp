@@ -53,6 +53,7 @@ bool KL_UIDaily::CalcWaitingForClaim() {
 
 void KL_UIDaily::OnEnable() {
     claimedThisOpening_ = false;
+    rewardOnOffer_ = RewardWaiting(KL_Time::Instance());
     currentIdx = PlayerPrefs::GetInt(kPriceIndex, 0) + 1;
     const int last = std::min<long long>(currentIdx, static_cast<long long>(items.size()) - 1);
     for (int i = 0; i <= last; ++i) {
@@ -82,11 +83,11 @@ void KL_UIDaily::claim() {
     prefs::Transaction::OnUndo([self = engine::Ref<KL_UIDaily>(this)] {
         if (auto* d = self.Get()) d->claimedThisOpening_ = false;
     });
-    // One claim per opening, and only while a reward really waits: a second press, or a panel
-    // opened without one, grants nothing.
-    if (claimedThisOpening_) return;
+    // One claim per opening, and only when a reward waited as the panel opened: a second press,
+    // or a panel opened without one, grants nothing.
+    if (claimedThisOpening_ || !rewardOnOffer_) return;
+    if (PlayerPrefs::GetInt(kPriceIndex, 0) + 1 != currentIdx) return;
     KL_Time* time = KL_Time::Instance();
-    if (!RewardWaiting(time)) return;
     claimedThisOpening_ = true;
     PlayerPrefs::SetInt(kPriceIndex, currentIdx);
     time->SetTimeSignature(DAILY_REWARD_TIME);

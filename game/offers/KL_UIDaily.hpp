@@ -33,4 +33,7 @@ class KL_UIDaily : public engine::SceneInstance<KL_UIDaily> {
   private:
     // One claim per opening of the panel.
     bool claimedThisOpening_ = false;
+    // Whether a reward waited when the panel opened: the claim pays that offer even when it is
+    // pressed after midnight, when the clock alone would call the day missed.
+    bool rewardOnOffer_ = false;
 };

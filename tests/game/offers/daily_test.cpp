@@ -134,6 +134,28 @@ TEST_F(DailyTest, TwoMinutesAcrossMidnightAreTheNextDayAlsoAtAMonthsEnd) {
     EXPECT_EQ(Daily()->currentIdx, 2);
 }
 
+TEST_F(DailyTest, TheOfferShownBeforeMidnightIsPaidWhenClaimedAfterIt) {
+    SetNow(2027, 3, 12, 12, 0);
+    PlayerPrefs::SetString(kStamp, std::to_string(now));
+    PlayerPrefs::SetInt("price_index", 2);
+    now += KL_Time::kTicksPerDay + 12 * 3600 * KL_Time::kTicksPerSecond - 2 * KL_Time::kTicksPerSecond;
+    StartMenu();  // 2027-03-13 23:59:58
+    ASSERT_EQ(OpenPanel(), "daily");
+    EXPECT_EQ(Daily()->currentIdx, 3);
+    now += 3 * KL_Time::kTicksPerSecond;  // 00:00:01 the next day
+    const int before = KL_API::GetCurrency();
+    ASSERT_TRUE(Click("DailyClaimButton"));
+    EXPECT_EQ(KL_API::GetCurrency(), before + 20000);
+    EXPECT_EQ(PriceIndex(), 3);
+    // The streak goes on: nothing more that day, day 4 the day after.
+    StartMenu();
+    EXPECT_EQ(OpenPanel(), "cars");
+    NextDay();
+    StartMenu();
+    ASSERT_EQ(OpenPanel(), "daily");
+    EXPECT_EQ(Daily()->currentIdx, 4);
+}
+
 TEST_F(DailyTest, TilesShowClaimedDaysTheDayOnOfferAndLeaveLaterOnesLocked) {
     ASSERT_EQ(Daily()->items.size(), 6u);
     EXPECT_EQ(Tiles(), "llllll");  // as the scene makes them
