@@ -1,7 +1,9 @@
 #pragma once
 // A rewarded video's answer can come late (after the scene that asked is gone) or more than once
 // (a network repeating its reward). Every reward feature wraps its handler here, so it acts on the
-// first answer only, and only while the component that asked lives in the scene it asked in.
+// first answer only. What the reward stores (drives, charges, tokens, a counted video) is given
+// wherever the player is by then; what the asking panel does with it runs only while that panel
+// lives in the scene it asked in.
 #include <memory>
 #include <utility>
 
@@ -22,6 +24,24 @@ KL_AdHandler::RewardResult For(T* owner, F onAnswer) {
         T* self = ref.Get();
         if (!self || engine::SceneManager::loadCount() != scene) return;
         onAnswer(*self, isReward);
+    };
+}
+
+// store() runs for the first rewarded answer, whatever became of `owner`: the player was paid for
+// watching. onShown(owner) follows it only while `owner` lives in the scene it asked in.
+template <class T, class S, class F>
+KL_AdHandler::RewardResult Grant(T* owner, S store, F onShown) {
+    const int scene = engine::SceneManager::loadCount();
+    auto answered = std::make_shared<bool>(false);
+    return [ref = engine::Ref<T>(owner), scene, answered, store = std::move(store),
+            onShown = std::move(onShown)](bool isReward) {
+        if (*answered) return;
+        *answered = true;
+        if (!isReward) return;
+        store();
+        T* self = ref.Get();
+        if (!self || engine::SceneManager::loadCount() != scene) return;
+        onShown(*self);
     };
 }
 

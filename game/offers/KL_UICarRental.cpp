@@ -84,20 +84,19 @@ void KL_UICarRental::Update() {
 }
 
 void KL_UICarRental::Claim() {
-    if (chosenCarIdx >= 0) {
+    if (chosenCarIdx >= 0 && chosenCarIdx < static_cast<int>(carIndecies.size())) {
         if (auto* ads = KL_AdHandler::Instance()) {
-            // The answer may come after the panel has closed: it acts on the last opening's car.
-            ads->WatchReward(reward_answer::For(this, [](KL_UICarRental& self, bool isReward) {
-                if (!isReward) return;
-                auto* menu = KL_MainMenuHandler::Instance();
-                if (!menu) return;
-                const int p = self.chosenCarIdx;
-                if (p < 0 || p >= static_cast<int>(self.carIndecies.size())) return;
-                const int index = self.carIndecies[p];
-                KL_API::RentVehicle(index, 3);
-                menu->SetCurrentCarIndex(index);
-                menu->EnableMenu(menu->carSelectionMenu.Get());
-            }));
+            // The car on offer now is the one the video rents, even when the answer comes after
+            // the panel (or the whole menu) has gone.
+            const int index = carIndecies[chosenCarIdx];
+            ads->WatchReward(reward_answer::Grant(
+                this, [index] { KL_API::RentVehicle(index, 3); },
+                [index](KL_UICarRental&) {
+                    auto* menu = KL_MainMenuHandler::Instance();
+                    if (!menu) return;
+                    menu->SetCurrentCarIndex(index);
+                    menu->EnableMenu(menu->carSelectionMenu.Get());
+                }));
         }
     }
     CloseToCarSelection();

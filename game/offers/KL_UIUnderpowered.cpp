@@ -1,6 +1,8 @@
 #include "game/offers/KL_UIUnderpowered.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "game/ads/KL_AdHandler.hpp"
 #include "game/ads/RewardAnswer.hpp"
@@ -16,32 +18,40 @@ using prefs::PlayerPrefs;
 namespace {
 const std::string kSelectedCar(KL_Consts::SELECTED_CAR);
 
-// Each offer grants its reward and starts the race.
-void Watch(KL_UIUnderpowered* panel, bool (*grant)(KL_MainMenuHandler&)) {
+// Each offer stores its reward (even when the answer comes after the menu has gone), then, while
+// the panel that asked is still there, starts the race. A grant returns the car to race in (-1:
+// the shown one), or nothing when it could not give anything.
+using Grant = std::optional<int> (*)();
+
+void Watch(KL_UIUnderpowered* panel, Grant grant) {
     auto* ads = KL_AdHandler::Instance();
     if (!ads) return;
-    ads->WatchReward(reward_answer::For(panel, [grant](KL_UIUnderpowered&, bool isReward) {
-        if (!isReward) return;
-        auto* menu = KL_MainMenuHandler::Instance();
-        if (menu && grant(*menu)) menu->StartRace(false);
-    }));
+    auto granted = std::make_shared<std::optional<int>>();
+    ads->WatchReward(reward_answer::Grant(
+        panel, [grant, granted] { *granted = grant(); },
+        [granted](KL_UIUnderpowered&) {
+            auto* menu = KL_MainMenuHandler::Instance();
+            if (!menu || !*granted) return;
+            if (**granted >= 0) menu->carIndex = **granted;
+            menu->StartRace(false);
+        }));
 }
 
-bool GrantExtraTime(KL_MainMenuHandler&) {
+std::optional<int> GrantExtraTime() {
     KL_API::AddExtraTime();
-    return true;
+    return -1;
 }
 
-bool GrantNos(KL_MainMenuHandler&) {
+std::optional<int> GrantNos() {
     KL_API::AddNOS(2);
-    return true;
+    return -1;
 }
 
 // One drive of the first stronger car after the selected one that the player does not own; with
 // none, the last car of the catalogue, whatever it is.
-bool GrantRent(KL_MainMenuHandler& menu) {
+std::optional<int> GrantRent() {
     auto* catalogue = KL_PlayerCars::Instance();
-    if (!catalogue || catalogue->cars.empty()) return false;
+    if (!catalogue || catalogue->cars.empty()) return std::nullopt;
     const int count = static_cast<int>(catalogue->cars.size());
     const long long levelNumber = static_cast<long long>(KL_LevelDef::GetCurrentLevelIndex()) + 1;
     // A stored index below 0 is not a car: the search then starts at the first one.
@@ -54,9 +64,8 @@ bool GrantRent(KL_MainMenuHandler& menu) {
         }
     }
     KL_API::RentVehicle(chosen, 1);
-    menu.carIndex = chosen;
     PlayerPrefs::SetInt(kSelectedCar, chosen);
-    return true;
+    return chosen;
 }
 }  // namespace
 

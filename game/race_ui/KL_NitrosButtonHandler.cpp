@@ -47,9 +47,6 @@ void KL_NitrosButtonHandler::DisableHandIfExists() {
 void KL_NitrosButtonHandler::WatchRVForNitros() {
     auto* ads = KL_AdHandler::Instance();
     if (!ads) return;
-    ads->WatchReward(reward_answer::For(this, [](KL_NitrosButtonHandler& self, bool isReward) {
-        if (!isReward) return;
-        KL_API::AddNOS(2);
-        self.UpdateButton();
-    }));
+    ads->WatchReward(reward_answer::Grant(
+        this, [] { KL_API::AddNOS(2); }, [](KL_NitrosButtonHandler& self) { self.UpdateButton(); }));
 }

@@ -236,7 +236,7 @@ TEST_F(MainMenu, AVideoCountsTowardTheCarItWasAskedForAndOnlyOnce) {
     EXPECT_EQ(ButtonUp(*m), "race:Race");
 }
 
-TEST_F(MainMenu, AVideoAnsweredAfterTheMenuIsGoneDoesNothing) {
+TEST_F(MainMenu, AVideoAnsweredAfterTheMenuIsGoneStillCountsOnce) {
     AdReady();
     auto* m = Load();
     m->SetCurrentCarIndex(kVideoCar);
@@ -245,7 +245,8 @@ TEST_F(MainMenu, AVideoAnsweredAfterTheMenuIsGoneDoesNothing) {
     SceneManager::LoadScene("Main Menu");  // a fresh visit: the old controller is gone
     Runtime::RunFrames(2);
     answer(true);
-    EXPECT_EQ(KL_API::GetWatchedRvsForVehicle(kVideoCar), 0);
+    answer(true);
+    EXPECT_EQ(KL_API::GetWatchedRvsForVehicle(kVideoCar), 1);
 }
 
 TEST_F(MainMenu, RacesTakeTurnsThroughTheRaceScenes) {

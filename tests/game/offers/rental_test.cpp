@@ -194,7 +194,7 @@ TEST_F(RentalTest, AWatchedVideoRentsTheCarForThreeRacesAndShowsIt) {
     EXPECT_EQ(ShownCar(), 1);
 }
 
-TEST_F(RentalTest, AFailedOrLateVideoRentsNothing) {
+TEST_F(RentalTest, AFailedVideoRentsNothingALateOneStillRents) {
     struct Case {
         const char* name;
         float fillRate;
@@ -214,7 +214,8 @@ TEST_F(RentalTest, AFailedOrLateVideoRentsNothing) {
         EXPECT_EQ(OpenPanel(), "cars") << c.name;
     }
 
-    // The menu left while the video plays: the answer finds no menu visit to act on.
+    // The menu left while the video plays: the car is still rented, once, and the new menu visit
+    // is left as it is.
     engine::Runtime::Reset();
     AdMediation::Reset();
     ads.fillRate = 1;
@@ -223,10 +224,14 @@ TEST_F(RentalTest, AFailedOrLateVideoRentsNothing) {
     ASSERT_NE(StartMenu(), nullptr);
     Open(panels.carRentalMenu);
     Click("RentClaimButton");
+    auto answer = KL_AdHandler::Instance()->OnRewardResult;
     engine::SceneManager::LoadScene(1);
     engine::Runtime::RunSeconds(2);
-    EXPECT_EQ(KL_API::GetAvailableRentsVehicle(1), 0);
+    EXPECT_EQ(KL_API::GetAvailableRentsVehicle(1), 3);
+    answer(true);
+    EXPECT_EQ(KL_API::GetAvailableRentsVehicle(1), 3);
     ASSERT_NE(KL_MainMenuHandler::Instance(), nullptr);
+    EXPECT_NE(KL_MainMenuHandler::Instance()->carIndex, 1);
 }
 
 }  // namespace

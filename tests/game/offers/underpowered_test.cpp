@@ -89,7 +89,7 @@ TEST_F(UnderpoweredTest, RentSearchesStrongerFreeCarsAfterTheSelectedOneThenTake
     }
 }
 
-TEST_F(UnderpoweredTest, AFailedOrLateVideoGivesNothingAndStartsNothing) {
+TEST_F(UnderpoweredTest, AFailedVideoGivesNothingALateOneGivesItsRewardOnly) {
     const char* buttons[] = {"UnderpoweredExtraTimeButton", "UnderpoweredNitroButton",
                              "UnderpoweredRentButton"};
     for (const char* outcome : {"close", "fail"}) {
@@ -110,16 +110,30 @@ TEST_F(UnderpoweredTest, AFailedOrLateVideoGivesNothingAndStartsNothing) {
     EXPECT_EQ(KL_API::GetAvailableRentsVehicle(4), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("SelectedPlayerCarIndex", -1), 3);
 
-    // The menu scene gone before the answer: nothing is given and no race starts.
-    engine::Runtime::Reset();
-    AdMediation::Reset();
-    ads.outcome = "reward";
-    Start(3, 5);
-    ASSERT_TRUE(Click("UnderpoweredNitroButton"));
-    engine::SceneManager::LoadScene(1);
-    engine::Runtime::RunSeconds(2);
-    EXPECT_EQ(KL_API::GetNOSCount(), 0);
-    EXPECT_FALSE(RaceStarting(KL_MainMenuHandler::Instance()));
+    // The menu scene gone before the answer: the reward is still stored, once, and no race
+    // starts from the new menu visit.
+    struct Late {
+        const char* button;
+        int extraTime, nos, rents;
+    } late[] = {{"UnderpoweredExtraTimeButton", 1, 0, 0},
+                {"UnderpoweredNitroButton", 0, 2, 0},
+                {"UnderpoweredRentButton", 0, 0, 1}};
+    for (const Late& c : late) {
+        engine::Runtime::Reset();
+        AdMediation::Reset();
+        ads.outcome = "reward";
+        Start(3, 5);
+        const int extraTime = KL_API::GetExtraTimeCount(), nos = KL_API::GetNOSCount();
+        ASSERT_TRUE(Click(c.button));
+        auto answer = KL_AdHandler::Instance()->OnRewardResult;
+        engine::SceneManager::LoadScene(1);
+        engine::Runtime::RunSeconds(2);
+        answer(true);
+        EXPECT_EQ(KL_API::GetExtraTimeCount() - extraTime, c.extraTime) << c.button;
+        EXPECT_EQ(KL_API::GetNOSCount() - nos, c.nos) << c.button;
+        EXPECT_EQ(KL_API::GetAvailableRentsVehicle(4), c.rents) << c.button;
+        EXPECT_FALSE(RaceStarting(KL_MainMenuHandler::Instance())) << c.button;
+    }
 }
 
 }  // namespace
