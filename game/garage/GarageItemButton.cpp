@@ -2,6 +2,7 @@
 
 #include "game/data/KL_API.hpp"
 #include "game/garage/GarageKeys.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/vehicle/VehicleAudio.hpp"
@@ -46,7 +47,7 @@ void GarageItemButton::Buy() {
     const int cost = Price();
     const int coins = KL_API::GetCurrency();
     if (coins < cost) {
-        garage::ShowNotEnoughCoins(cost - coins, Ending());
+        garage::ShowNotEnoughCoins(engine::mathf::SaturateToInt(static_cast<double>(cost) - coins), Ending());
         return;
     }
     KL_API::ConsumeCurrency(cost);

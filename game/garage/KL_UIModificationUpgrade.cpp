@@ -9,6 +9,7 @@
 #include "game/garage/KL_VehicleUpgrade_Speed.hpp"
 #include "game/garage/KL_VehicleUpgrade_UpgradeManager.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -94,7 +95,8 @@ void KL_UIModificationUpgrade::Buy() {
     if (before >= garage::kMaxLevel) return;
     const int coins = KL_API::GetCurrency();
     if (coins < price) {
-        garage::ShowNotEnoughCoins(price - coins, " more coins to purchase this upgrade");
+        garage::ShowNotEnoughCoins(engine::mathf::SaturateToInt(static_cast<double>(price) - coins),
+                                   " more coins to purchase this upgrade");
         return;
     }
     switch (upgradeClass) {

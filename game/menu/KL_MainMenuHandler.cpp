@@ -24,6 +24,7 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/Clips.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
@@ -284,10 +285,12 @@ void KL_MainMenuHandler::BuyCar() {
     const int coins = KL_API::GetCurrency();
     if (coins < car.price) {
         if (auto* info = KL_UIInfoDisplayer::Instance())
-            info->ShowInfo("Not Enough Coins",
-                           "You have to earn " + std::to_string(static_cast<int64_t>(car.price) - coins) +
-                               " more coins to buy this vehicle",
-                           KL_UIInfoDisplayer::InfoType::NotEnoughMoney);
+            info->ShowInfo(
+                "Not Enough Coins",
+                "You have to earn " +
+                    std::to_string(engine::mathf::SaturateToInt(static_cast<double>(car.price) - coins)) +
+                    " more coins to buy this vehicle",
+                KL_UIInfoDisplayer::InfoType::NotEnoughMoney);
         return;
     }
     // The coins and the car are saved together, or neither is and the showroom shows the car
@@ -320,11 +323,9 @@ void KL_MainMenuHandler::WatchRvForCar() {
         // The video counts toward the car it was asked for, even when the player has browsed on
         // meanwhile.
         const int32_t forCar = carIndex;
-        ads->WatchReward(reward_answer::For(this, [forCar](KL_MainMenuHandler& self, bool isReward) {
-            if (!isReward) return;
-            KL_API::WatchRvForVehicle(forCar);
-            self.SpawnCar();
-        }));
+        ads->WatchReward(reward_answer::Grant(
+            this, [forCar] { KL_API::WatchRvForVehicle(forCar); },
+            [](KL_MainMenuHandler& self) { self.SpawnCar(); }));
         return;
     }
     engine::Log::Error("Watched enough Rvs");

@@ -1,6 +1,7 @@
 // The garage panel in the real menu scene: the key table of a fresh car, upgrade prices and their
 // charges, shortages, the nitro button, wheel, siren, decal, paint and part buttons, missing
 // managers, the stat bars and the showroom camera's controls.
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -188,6 +189,26 @@ TEST_F(ModsPanel, AShortageShowsThePopupAndChargesNothing) {
         EXPECT_EQ(KL_API::GetCurrency(), 100);
         EXPECT_EQ(Sounds(items[i].second), 0) << "no purchase sound";
     }
+}
+
+TEST_F(ModsPanel, StoredCoinsAtTheIntegerEndsNeverOverflowAShortage) {
+    auto& car = KL_PlayerCars::Instance()->cars[0];
+    car.upgradeBasePrice = 500;
+    const std::string max = std::to_string(INT_MAX);
+    struct Case {
+        const char* cls;
+        const char* button;
+        const char* ending;
+    } cases[] = {{"Upgrades", "UpgradeSpeedButton", "upgrade"}, {"Paint", "PaintRedBuyButton", "paint"}};
+    Coins(INT_MIN);
+    OpenGarage();
+    for (const Case& c : cases) {
+        ShowClass(c.cls);
+        Click(c.button);
+        EXPECT_EQ(Popup(), "You have to earn " + max + " more coins to purchase this " + c.ending);
+        EXPECT_EQ(KL_API::GetCurrency(), INT_MIN);
+    }
+    EXPECT_FALSE(PlayerPrefs::HasKey(root + "SpeedLevel"));
 }
 
 TEST_F(ModsPanel, TheNitroButtonIsAlwaysOnAndChargesNothing) {
