@@ -10,6 +10,7 @@
 #include "game/data/KL_Wheels.hpp"
 #include "game/race/KL_LevelDef.hpp"
 #include "platform/audio/Clips.hpp"
+#include "platform/engine/Format.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/BuildSettings.hpp"
@@ -33,7 +34,7 @@ void CheckTrafficTable(const std::shared_ptr<KL_TrafficInfo>& table, const char*
     for (size_t k = 0; k < table->trafficCars.size(); ++k)
         if (!engine::Resources::HasTemplate("Traffic Vehicles/" + table->trafficCars[k]))
             out.push_back(FileOf(file) + ": field '" + field + ".trafficCars[" + std::to_string(k) +
-                          "]': no traffic car named '" + table->trafficCars[k] + "'");
+                          "]': no traffic car named '" + engine::Printable(table->trafficCars[k]) + "'");
 }
 
 // Each asset's own rules, with its file in front.
@@ -62,9 +63,10 @@ bool CheckAssets(std::string* error) {
         for (size_t i = 0; i < cars->cars.size(); ++i)
             if (!engine::Resources::HasTemplate("Player Vehicles/" + cars->cars[i].playerCar))
                 problems.push_back(FileOf("KL_PlayerCars") + ": field 'cars[" + std::to_string(i) +
-                                   "].playerCar': no car template named '" + cars->cars[i].playerCar + "'");
+                                   "].playerCar': no car template named '" +
+                                   engine::Printable(cars->cars[i].playerCar) + "'");
 
-    if (!KL_Wheels::Instance()) problems.push_back(Unusable("KL_Wheels"));
+    AddProblems(KL_Wheels::Instance(), "KL_Wheels", problems);
 
     const KL_LevelDef* levels = KL_LevelDef::Instance();
     AddProblems(levels, "Levels", problems);

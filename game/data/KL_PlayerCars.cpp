@@ -1,5 +1,7 @@
 #include "game/data/KL_PlayerCars.hpp"
 
+#include <utility>
+
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 
@@ -48,8 +50,14 @@ std::vector<std::string> KL_PlayerCars::Problems() const {
         if (c.playerCar.empty()) out.push_back(at + "playerCar is empty");
         if (!IsKnownUnlockType(c.unlockType))
             out.push_back(at + "unknown unlockType " + std::to_string(static_cast<int>(c.unlockType)));
-        if (c.price < 0 || c.numberOfRewards < 0 || c.upgradeBasePrice < 0 || c.upgradeJumps < 0)
-            out.push_back(at + "negative price, video count or upgrade price");
+        const std::pair<const char*, int> counts[] = {{"price", c.price},
+                                                      {"numberOfRewards", c.numberOfRewards},
+                                                      {"upgradeBasePrice", c.upgradeBasePrice},
+                                                      {"upgradeJumps", c.upgradeJumps}};
+        for (const auto& [field, value] : counts)
+            if (value < 0)
+                out.push_back("field 'cars[" + std::to_string(i) + "]." + field +
+                              "': " + std::to_string(value) + " is negative");
         if (c.unlockType == UnlockType::rewards && c.numberOfRewards < 1)
             out.push_back(at + "a video-unlocked car needs numberOfRewards of 1 or more");
         if (c.unlockType == UnlockType::levelReach && c.levelReachNumber < 1)

@@ -23,6 +23,8 @@ class KL_Wheels {
     // Loads the catalogue; while it is missing every call tries again.
     static KL_Wheels* Instance();
     static void Unload();
+    // What makes the catalogue unusable, one line each ("wheels[1].price: ..."); empty when sound.
+    std::vector<std::string> Problems() const;
 
   private:
     static inline std::shared_ptr<KL_Wheels> instance_;

@@ -1,6 +1,7 @@
 // A shipped asset that is missing or broken stops the start: exit code 1 and a message naming the
 // file and the field, before the data folder is touched.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +34,7 @@ bool Edit(const fs::path& f, const std::string& from, const std::string& to) {
 }
 
 test::CommandResult RunWithAssets(const fs::path& assets, const fs::path& data) {
-    return test::RunCommand("TRAFFIC_RACER_ASSETS='" + assets.string() + "' timeout 120 " + TR_APP_PATH +
+    return test::RunCommand("TRAFFIC_RACER_ASSETS='" + assets.string() + "' timeout 60 " + TR_APP_PATH +
                             " --headless --frames 3 --data-dir '" + data.string() + "' 2>&1");
 }
 
@@ -83,6 +84,14 @@ TEST(AppAssetCheckTest, AMissingOrBrokenShippedAssetStopsTheStartNamingFileAndFi
         {"a traffic car that does not exist",
          [](const fs::path& a) { return Edit(a / "Traffic" / "City.json", "\"Taxi\"", "\"Hovercraft\""); },
          "Levels.json", "no traffic car named 'Hovercraft'"},
+        {"a negative wheel price",
+         [](const fs::path& a) { return Edit(a / "KL_Wheels.json", "\"price\": 2500", "\"price\": -2500"); },
+         "KL_Wheels.json", "field 'wheels[1].price': -2500 is negative"},
+        {"a negative car price",
+         [](const fs::path& a) {
+             return Edit(a / "KL_PlayerCars.json", "\"price\": 7000", "\"price\": -7000");
+         },
+         "KL_PlayerCars.json", "field 'cars[1].price': -7000 is negative"},
         {"a car catalogue without cars",
          [](const fs::path& a) {
              std::ofstream(a / "KL_PlayerCars.json", std::ios::trunc) << R"({"cars": []})";
@@ -108,5 +117,35 @@ TEST(AppAssetCheckTest, AMissingOrBrokenShippedAssetStopsTheStartNamingFileAndFi
     fs::create_directories(root);
     const test::CommandResult r = RunWithAssets(TR_SOURCE_DIR "/assets", root / "data");
     EXPECT_EQ(r.code, 0) << r.out;
+    fs::remove_all(root);
+}
+
+TEST(AppAssetCheckTest, ANamedPipeInPlaceOfAnAssetOrTheStoreIsRefusedByName) {
+    const fs::path root = fs::temp_directory_path() / ("tr-special-files-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        const char* dir;  // "assets" or "data"
+        const char* file;
+        bool viaLink;
+    } cases[] = {{"the wheel catalogue", "assets", "KL_Wheels.json", false},
+                 {"a link to a pipe for the level table", "assets", "Levels.json", true},
+                 {"the store", "data", "prefs.sqlite3", false},
+                 {"the store's log", "data", "prefs.sqlite3-wal", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        const fs::path assets = root / "assets";
+        fs::copy(TR_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+        const fs::path at = root / c.dir / c.file;
+        fs::remove(at);
+        const fs::path pipe = c.viaLink ? root / c.dir / "pipe" : at;
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        if (c.viaLink) fs::create_symlink("pipe", at);
+        const test::CommandResult r = RunWithAssets(assets, root / "data");
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(at.string()), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("a named pipe, not a regular file"), std::string::npos) << r.out;
+    }
     fs::remove_all(root);
 }
