@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/engine/Format.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Runtime.hpp"
@@ -103,7 +104,7 @@ bool KL_Time::ApplyClockOffsetFromEnvironment(std::string* error) {
     auto ticks = ParseClockOffset(value);
     if (!ticks) {
         if (error)
-            *error = std::string(kClockOffsetVariable) + ": \"" + value +
+            *error = std::string(kClockOffsetVariable) + ": \"" + engine::Printable(value) +
                      "\" is not a clock offset (a whole number with an optional sign and d, h, m or s)";
         return false;
     }

@@ -14,6 +14,7 @@
 #include "platform/app/Options.hpp"
 #include "platform/app/Presentation.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/Format.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/services/Analytics.hpp"
 
@@ -61,7 +62,7 @@ bool ResolveScene(const std::string& wanted, int* index, std::string* error) {
         const auto* info = engine::SceneManager::Find(std::string_view(n));
         list += "\n  " + std::to_string(info->buildIndex) + " " + n;
     }
-    *error = "unknown scene '" + wanted + "'; the scenes are:" + list;
+    *error = "unknown scene '" + engine::Printable(wanted) + "'; the scenes are:" + list;
     return false;
 }
 
@@ -82,7 +83,7 @@ void Dispatch(const ScriptEvent& e) {
         case ScriptEvent::Kind::Click:
             if (!Presentation::Click(e.name))
                 engine::Log::Warning("input script line " + std::to_string(e.line) +
-                                     ": no active button named '" + Printable(e.name) + "'");
+                                     ": no active button named '" + engine::Printable(e.name) + "'");
             break;
         case ScriptEvent::Kind::Quit:
             g_quit = true;
@@ -101,7 +102,7 @@ bool WriteSummary(const std::string& target, long long frames) {
     std::string text = j.dump(2) + "\n";
     auto failed = [&](int err) {
         std::fprintf(stderr, "traffic-racer: cannot write the summary to '%s': %s\n",
-                     target == "-" ? "standard output" : Printable(target).c_str(),
+                     target == "-" ? "standard output" : engine::Printable(target).c_str(),
                      err ? std::strerror(err) : "write failed");
         return false;
     };

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/engine/Format.hpp"
+
 namespace app {
 namespace {
 std::string Trim(const std::string& s) {
@@ -25,47 +27,22 @@ bool ToNumber(const std::string& s, double& out) {
 }
 }  // namespace
 
-std::string Printable(std::string_view text) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    auto escape = [&](unsigned char c) {
-        out += "\\x";
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            escape(c);
-        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-            // U+0080 to U+009F: terminals take these as controls too.
-            escape(c);
-            escape(static_cast<unsigned char>(text[++i]));
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<std::vector<ScriptEvent>> {
         if (error) *error = why;
         return std::nullopt;
     };
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot read the input script '" + Printable(file) + "'");
+    if (!in) return fail("cannot read the input script '" + engine::Printable(file) + "'");
     std::string text(kMaxScriptBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return fail("cannot read the input script '" + Printable(file) + "'");
+    if (in.bad()) return fail("cannot read the input script '" + engine::Printable(file) + "'");
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxScriptBytes)
-        return fail(Printable(file) + ": the input script is larger than " +
+        return fail(engine::Printable(file) + ": the input script is larger than " +
                     std::to_string(kMaxScriptBytes >> 20) + " MiB");
     auto parsed = ParseInputScript(text, error);
-    if (!parsed && error) *error = Printable(file) + ": " + *error;
+    if (!parsed && error) *error = engine::Printable(file) + ": " + *error;
     return parsed;
 }
 
@@ -76,7 +53,8 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
     int lineNo = 0;
     auto fail = [&](const std::string& why) -> std::optional<std::vector<ScriptEvent>> {
         if (error)
-            *error = "line " + std::to_string(lineNo) + ": " + why + " ('" + Printable(Trim(raw)) + "')";
+            *error =
+                "line " + std::to_string(lineNo) + ": " + why + " ('" + engine::Printable(Trim(raw)) + "')";
         return std::nullopt;
     };
     while (std::getline(in, raw)) {
@@ -127,7 +105,7 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
             if (!rest.empty()) return fail("quit takes nothing after it");
             e.kind = ScriptEvent::Kind::Quit;
         } else {
-            return fail("unknown event '" + Printable(verb) + "'");
+            return fail("unknown event '" + engine::Printable(verb) + "'");
         }
         if (events.size() >= kMaxScriptEvents)
             return fail("more than " + std::to_string(kMaxScriptEvents) + " events in one script");

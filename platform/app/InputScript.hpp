@@ -33,7 +33,4 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
 // Reads and parses the script in file, reading no more than kMaxScriptBytes.
 std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file, std::string* error);
 
-// text with control bytes (and their UTF-8 C1 forms) shown as \xNN, safe to print.
-std::string Printable(std::string_view text);
-
 }  // namespace app

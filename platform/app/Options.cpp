@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app/InputScript.hpp"
+#include "platform/engine/Format.hpp"
 
 namespace app {
 namespace {
@@ -69,17 +70,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || s <= 0)
-                return fail("--seconds needs a positive number, got '" + Printable(v) + "'");
+                return fail("--seconds needs a positive number, got '" + engine::Printable(v) + "'");
             o.seconds = s;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n <= 0)
-                return fail("--frames needs a positive whole number, got '" + Printable(v) + "'");
+                return fail("--frames needs a positive whole number, got '" + engine::Printable(v) + "'");
             o.frames = n;
         } else if (a == "--seed") {
             int n = 0;
             if (!value(v) || !ParseNumber(v, n))
-                return fail("--seed needs a whole number, got '" + Printable(v) + "'");
+                return fail("--seed needs a whole number, got '" + engine::Printable(v) + "'");
             o.seed = n;
         } else if (a == "--input") {
             if (!value(v) || v.empty()) return fail("--input needs a file");
@@ -95,11 +96,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             size_t x = std::string::npos;
             if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
                 !ParseNumber(v.substr(x + 1), h) || w < 320 || h < 240 || w > 8192 || h > 8192)
-                return fail("--size needs WIDTHxHEIGHT, at least 320x240, got '" + Printable(v) + "'");
+                return fail("--size needs WIDTHxHEIGHT, at least 320x240, got '" + engine::Printable(v) +
+                            "'");
             o.width = w;
             o.height = h;
         } else {
-            return fail("unknown option '" + Printable(a) + "'");
+            return fail("unknown option '" + engine::Printable(a) + "'");
         }
     }
     if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs a window; drop --headless");

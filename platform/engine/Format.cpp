@@ -46,4 +46,60 @@ std::string FormatNumber(double value, std::string_view format) {
     return FormatFixed(value, 2);
 }
 
+std::string_view FileTypeName(std::filesystem::file_type type) {
+    using std::filesystem::file_type;
+    switch (type) {
+        case file_type::regular:
+            return "a regular file";
+        case file_type::directory:
+            return "a folder";
+        case file_type::fifo:
+            return "a named pipe";
+        case file_type::socket:
+            return "a socket";
+        case file_type::block:
+        case file_type::character:
+            return "a device";
+        case file_type::symlink:
+            return "a link";
+        case file_type::not_found:
+            return "missing";
+        default:
+            return "not a regular file";
+    }
+}
+
+std::string Printable(std::string_view text, size_t maxBytes) {
+    const size_t whole = text.size();
+    if (whole > maxBytes) {
+        // Cut at the start of a character, not inside one.
+        size_t cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+        text = text.substr(0, cut);
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 32);
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            escape(c);
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // U+0080 to U+009F: terminals take these as controls too.
+            escape(c);
+            escape(static_cast<unsigned char>(text[++i]));
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    if (whole > maxBytes) out += "... (" + std::to_string(whole) + " bytes)";
+    return out;
+}
+
 }  // namespace engine

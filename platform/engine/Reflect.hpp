@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Format.hpp"
 #include "platform/engine/Math.hpp"
 
 #define ENGINE_R_EXPAND(x) x
@@ -231,7 +232,7 @@ void Read(const Json& j, T& out, const std::string& path) {
         } else if (j.is_string()) {
             const std::string named = j.get<std::string>();
             out = LoadReferencedAsset<Element>(named);
-            if (!out) Fail(path, "cannot use asset '" + named + "': " + ReferenceProblem(named));
+            if (!out) Fail(path, "cannot use asset '" + Printable(named) + "': " + ReferenceProblem(named));
         } else {
             auto v = std::make_shared<Element>();
             Read(j, *v, path);

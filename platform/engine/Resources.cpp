@@ -250,8 +250,8 @@ bool Resources::ParseJson(const std::string& text, nlohmann::json* out, std::str
         FieldAtError where;
         nlohmann::json::sax_parse(text, &where);
         if (error)
-            *error = (where.field.empty() ? std::string() : "field '" + where.field + "': ") +
-                     "not valid JSON: " + Plain(e.what());
+            *error = (where.field.empty() ? std::string() : "field '" + Printable(where.field) + "': ") +
+                     "not valid JSON: " + Printable(Plain(e.what()));
     }
     return false;
 }
@@ -278,6 +278,15 @@ std::unique_ptr<nlohmann::json> Resources::ReadJsonFile(std::string_view path) {
     std::string why;
     if (!Resolve(path, &file, &why)) {
         Report(path, "refused: " + why);
+        return nullptr;
+    }
+    // Only a regular file is read (through a link as well): opening a named pipe or a device
+    // would wait for ever or never end.
+    std::error_code ec;
+    const auto type = std::filesystem::status(file, ec).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::none) {
+        Report(path, "refused: it is " + std::string(FileTypeName(type)) + ", not a regular file");
         return nullptr;
     }
     std::ifstream in(file);

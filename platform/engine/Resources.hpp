@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 
+#include "platform/engine/Format.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Object.hpp"
@@ -76,7 +77,7 @@ class Resources {
         try {
             json_io::Read(*json, *asset, "");
         } catch (const AssetError& e) {
-            Report(path, "field '" + e.field + "': " + e.reason);
+            Report(path, "field '" + Printable(e.field) + "': " + e.reason);
             return nullptr;
         } catch (const std::exception& e) {
             Report(path, e.what());
@@ -94,7 +95,7 @@ class Resources {
             json_io::Read(j, out, "");
             return true;
         } catch (const AssetError& e) {
-            if (error) *error = "field '" + e.field + "': " + e.reason;
+            if (error) *error = "field '" + Printable(e.field) + "': " + e.reason;
         } catch (const std::exception& e) {
             if (error) *error = e.what();
         }

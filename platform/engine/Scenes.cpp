@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Format.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/RuntimeState.hpp"
 
@@ -49,7 +50,7 @@ bool SceneManager::LoadScene(int buildIndex) {
 bool SceneManager::LoadScene(std::string_view name) {
     const SceneInfo* info = Find(name);
     if (!info) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered");
+        Log::Error("Scene '" + Printable(name) + "' couldn't be loaded: it is not registered");
         return false;
     }
     return LoadScene(info->buildIndex);
@@ -69,7 +70,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     const SceneInfo* info = Find(name);
     if (!info) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered");
+        Log::Error("Scene '" + Printable(name) + "' couldn't be loaded: it is not registered");
         return nullptr;
     }
     return LoadSceneAsync(info->buildIndex);

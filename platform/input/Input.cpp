@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Format.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Runtime.hpp"
 #include "platform/engine/Time.hpp"
@@ -378,7 +379,8 @@ void Input::InjectKey(std::string_view sdlKeyName, bool down) {
     State& s = S();
     if (!s.initialized) return;
     std::string name(sdlKeyName);
-    if (SDL_GetKeyFromName(name.c_str()) == SDLK_UNKNOWN) ReportOnce(s, "unknown key name '" + name + "'");
+    if (SDL_GetKeyFromName(name.c_str()) == SDLK_UNKNOWN)
+        ReportOnce(s, "unknown key name '" + engine::Printable(name) + "'");
     s.queue.push_back({"k:" + Lower(name), down});
 }
 
@@ -393,7 +395,7 @@ void Input::InjectAxis(std::string_view axisName, float value) {
     } else if (s.axes.count(name)) {
         s.injected[name] = value;
     } else {
-        ReportOnce(s, "unknown axis '" + name + "'");
+        ReportOnce(s, "unknown axis '" + engine::Printable(name) + "'");
     }
 }
 
@@ -434,7 +436,7 @@ bool AnyOfButton(std::string_view name, F test) {
     State& s = S();
     auto it = s.buttons.find(name);
     if (it == s.buttons.end()) {
-        ReportOnce(s, "unknown button '" + std::string(name) + "'");
+        ReportOnce(s, "unknown button '" + engine::Printable(name) + "'");
         return false;
     }
     for (auto& id : it->second)
@@ -457,7 +459,7 @@ float Input::GetAxis(std::string_view name) {
     State& s = S();
     auto it = s.axes.find(name);
     if (it == s.axes.end()) {
-        ReportOnce(s, "unknown axis '" + std::string(name) + "'");
+        ReportOnce(s, "unknown axis '" + engine::Printable(name) + "'");
         return 0;
     }
     return it->second.value;
@@ -467,7 +469,7 @@ float Input::GetAxisRaw(std::string_view name) {
     State& s = S();
     auto it = s.axes.find(name);
     if (it == s.axes.end()) {
-        ReportOnce(s, "unknown axis '" + std::string(name) + "'");
+        ReportOnce(s, "unknown axis '" + engine::Printable(name) + "'");
         return 0;
     }
     AxisParts p = Parts(s, it->second, name);

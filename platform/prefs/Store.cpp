@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Format.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace prefs {
@@ -436,6 +437,16 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string* error) 
     ::unlink(probe.c_str());
 
     const fs::path file = dataDir / kFileName;
+    // Only regular files are opened (through a link as well): SQLite would wait for ever on a
+    // named pipe. Anything else there is someone's, and is left alone.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path p = file.native() + suffix;
+        const auto type = fs::status(p, ec).type();
+        if (type != fs::file_type::regular && type != fs::file_type::not_found && type != fs::file_type::none)
+            return fail(Cat({"prefs: ", Quoted(p), " is ", std::string(engine::FileTypeName(type)),
+                             ", not a regular file; it is left as it is (remove it, or start with another "
+                             "--data-dir)"}));
+    }
     std::string why;
     if (!CheckAccess(file, &why)) return fail(Cat({"prefs: ", why}));
     why = "not a SQLite database";

@@ -32,8 +32,9 @@ bool Fonts::Load() {
     Unload();
     if (!ImGui::GetCurrentContext()) return false;
     g_fonts.wanted = true;
-    return std::filesystem::exists(FontPath("DejaVuSans.ttf")) &&
-           std::filesystem::exists(FontPath("DejaVuSans-Bold.ttf"));
+    // Only regular files: a named pipe there would hang the font loader.
+    return std::filesystem::is_regular_file(FontPath("DejaVuSans.ttf")) &&
+           std::filesystem::is_regular_file(FontPath("DejaVuSans-Bold.ttf"));
 }
 
 bool Fonts::Build() {

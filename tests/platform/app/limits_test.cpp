@@ -10,6 +10,7 @@
 
 #include "platform/app/InputScript.hpp"
 #include "platform/app/Options.hpp"
+#include "platform/engine/Format.hpp"
 #include "tests/support/RunCommand.hpp"
 
 namespace {
@@ -49,7 +50,44 @@ TEST(InputScriptLimitsTest, ControlBytesAreShownEscaped) {
     EXPECT_NE(err.find("\\xc2\\x9b31m"), std::string::npos) << err;
     EXPECT_FALSE(app::ParseOptions({"--\x1b]0;owned\x07"}, &err));
     EXPECT_FALSE(HasControlBytes(err)) << err;
-    EXPECT_EQ(app::Printable("caf\xc3\xa9 ok"), "caf\xc3\xa9 ok");  // ordinary UTF-8 stays
+    EXPECT_EQ(engine::Printable("caf\xc3\xa9 ok"), "caf\xc3\xa9 ok");  // ordinary UTF-8 stays
+}
+
+TEST(InputScriptLimitsTest, OutsideTextInARunsMessagesIsEscapedAndCut) {
+    std::string dir = (std::filesystem::temp_directory_path() / "tr-echo-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string script = dir + "/script.txt";
+    const std::string huge(2'000'000, 'B');  // two of them still fit a script
+    {
+        std::FILE* f = std::fopen(script.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string text = "0 key down \x1b[31mNope\n0 click \x1b]0;owned\x07Button\n0 click " + huge +
+                                 "\n0.1 key down " + huge + "\n0.2 quit\n";
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    const std::string game = std::string(TR_APP_PATH) + " --headless --frames 30 --data-dir " + dir;
+    Outcome r = Shell(game + " --input " + script + " 2>&1");
+    EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+    EXPECT_FALSE(HasControlBytes(r.out)) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("unknown key name '\\x1b[31mNope'"), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("no active button named '\\x1b]0;owned\\x07Button'"), std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("BBB... (2000000 bytes)'"), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_LT(r.out.size(), 20'000u);
+
+    ASSERT_EQ(setenv("TRAFFIC_RACER_CLOCK_OFFSET", ("\x1b[2J" + huge).c_str(), 1), 0);
+    r = Shell(game + " 2>&1");
+    unsetenv("TRAFFIC_RACER_CLOCK_OFFSET");
+    EXPECT_EQ(r.code, 2) << r.out.substr(0, 2000);
+    EXPECT_FALSE(HasControlBytes(r.out)) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("\"\\x1b[2JBBB"), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_LT(r.out.size(), 2'000u);
+    std::filesystem::remove_all(dir);
+
+    // The cut keeps whole characters and says the length.
+    EXPECT_EQ(engine::Printable("ab\xc3\xa9z", 3), "ab... (5 bytes)");
+    EXPECT_EQ(engine::Printable("abc", 3), "abc");
 }
 
 TEST(InputScriptLimitsTest, ScriptsAreRefusedPastTheirStatedSize) {
