@@ -5,6 +5,7 @@
 #include <exception>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/engine/Log.hpp"
@@ -13,7 +14,9 @@ namespace services {
 namespace {
 std::mutex g_mutex;
 std::filesystem::path g_dir;
-std::vector<nlohmann::json> g_events;
+std::deque<nlohmann::json> g_events;
+// Bytes in events.jsonl as far as this run knows; read from the file at the first write.
+std::optional<std::uintmax_t> g_logBytes;
 // Checks still running at exit are waited for, so no worker outlives the program's statics.
 struct Workers {
     std::vector<std::thread> threads;
@@ -36,9 +39,23 @@ void Append(nlohmann::json line) {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
     g_events.push_back(line);
+    while (g_events.size() > kRecordedEvents) g_events.pop_front();
     if (g_dir.empty()) return;
-    std::ofstream out(g_dir / "events.jsonl", std::ios::app);
-    if (out) out << line.dump() << "\n";
+    const std::filesystem::path file = g_dir / "events.jsonl";
+    const std::string text = line.dump() + "\n";
+    std::error_code ec;
+    if (!g_logBytes) {
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        g_logBytes = ec ? 0 : size;
+    }
+    // Rolled over like any log, so a long run keeps at most two files' worth.
+    if (*g_logBytes > 0 && *g_logBytes + text.size() > kEventsLogMaxBytes) {
+        std::filesystem::rename(file, file.string() + ".1", ec);
+        if (ec) std::filesystem::remove(file, ec);
+        g_logBytes = 0;
+    }
+    std::ofstream out(file, std::ios::app);
+    if (out && out << text) *g_logBytes += text.size();
 }
 
 nlohmann::json ToJson(const ParamValue& v) {
@@ -49,12 +66,13 @@ nlohmann::json ToJson(const ParamValue& v) {
 void SetServicesDataDir(const std::filesystem::path& dir) {
     std::lock_guard lock(g_mutex);
     g_dir = dir;
+    g_logBytes.reset();
 }
 const std::filesystem::path& ServicesDataDir() {
     return g_dir;
 }
 
-const std::vector<nlohmann::json>& RecordedEvents() {
+const std::deque<nlohmann::json>& RecordedEvents() {
     return g_events;
 }
 void ClearRecordedEvents() {

@@ -1,6 +1,8 @@
 #pragma once
 // Analytics, attribution and crash reporting: the interfaces the ad service uses, with local
 // stand-ins that append one JSON line per event to events.jsonl in the data folder.
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,8 +25,13 @@ struct Parameter {
 // Where the stand-ins write. Empty: nothing is written (headless tests may leave it so).
 void SetServicesDataDir(const std::filesystem::path& dir);
 const std::filesystem::path& ServicesDataDir();
-// Every line written so far in this run, newest last (tests read it).
-const std::vector<nlohmann::json>& RecordedEvents();
+// The lines written in this run, newest last (tests read it); only the latest kRecordedEvents are
+// kept, so a long run does not grow.
+constexpr size_t kRecordedEvents = 256;
+const std::deque<nlohmann::json>& RecordedEvents();
+// events.jsonl is rolled over to events.jsonl.1 (replacing an older one) before it would pass
+// this size, so the log on disk stays under twice this.
+constexpr std::uintmax_t kEventsLogMaxBytes = std::uintmax_t{1} << 20;
 void ClearRecordedEvents();
 
 enum class DependencyStatus {
