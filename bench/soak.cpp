@@ -3,7 +3,7 @@
 // It samples the game's resident memory all through the run and prints the highest sample of each
 // quarter of the run, the growth per cycle from the first quarter to the last, and what the events
 // log holds: memory should stay flat and the log bounded.
-// TR_SOAK_CYCLES sets the long run's cycles (300 by default), TR_SOAK_APP another game binary to
+// TR_SOAK_CYCLES sets the long run's cycles (1000 by default: the first few hundred only warm the allocator up), TR_SOAK_APP another game binary to
 // compare with.
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -125,7 +125,7 @@ Run Soak(int cycles) {
 
 int main() {
     const char* env = std::getenv("TR_SOAK_CYCLES");
-    const int cycles = env ? std::max(20, std::atoi(env)) : 300;
+    const int cycles = env ? std::max(20, std::atoi(env)) : 1000;
     const Run r = Soak(cycles);
     std::printf("soak %d cycles: exit %d, %.1f s, peak %.1f MiB, cycles off the menu %d, events.jsonl %ju B, "
                 "events.jsonl.1 %ju B (rolled over at %ju B)\n",
