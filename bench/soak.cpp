@@ -3,8 +3,8 @@
 // It samples the game's resident memory all through the run and prints the highest sample of each
 // quarter of the run, the growth per cycle from the first quarter to the last, and what the events
 // log holds: memory should stay flat and the log bounded.
-// TR_SOAK_CYCLES sets the long run's cycles (1000 by default: the first few hundred only warm the allocator up), TR_SOAK_APP another game binary to
-// compare with.
+// TR_SOAK_CYCLES sets the long run's cycles (1000 by default: the first few hundred only warm the allocator
+// up), TR_SOAK_APP another game binary to compare with.
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,7 +67,8 @@ Run Soak(int cycles) {
     if (!mkdtemp(dir.data())) return r;
     // A player who has started the game before and is past the tutorial and the one-off popups
     // and offers, so every cycle is the same.
-    const std::string first = std::string(TR_APP_PATH) + " --headless --frames 2 --data-dir " + dir + " 2>/dev/null";
+    const std::string first =
+        std::string(TR_APP_PATH) + " --headless --frames 2 --data-dir " + dir + " 2>/dev/null";
     if (std::system(first.c_str()) != 0) return r;
     std::string error;
     if (!prefs::PlayerPrefs::Open(dir, &error)) {
@@ -89,8 +90,8 @@ Run Soak(int cycles) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen(out.c_str(), "w", stderr);
-        execl(app, app, "--headless", "--data-dir", dir.c_str(), "--input", script.c_str(),
-              "--seed", "1", static_cast<char*>(nullptr));
+        execl(app, app, "--headless", "--data-dir", dir.c_str(), "--input", script.c_str(), "--seed", "1",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -127,12 +128,13 @@ int main() {
     const char* env = std::getenv("TR_SOAK_CYCLES");
     const int cycles = env ? std::max(20, std::atoi(env)) : 1000;
     const Run r = Soak(cycles);
-    std::printf("soak %d cycles: exit %d, %.1f s, peak %.1f MiB, cycles off the menu %d, events.jsonl %ju B, "
-                "events.jsonl.1 %ju B (rolled over at %ju B)\n",
-                cycles, r.exitCode, r.wallSeconds, r.peakKiB / 1024.0, r.cyclesOffMenu, r.logBytes, r.rolledBytes,
-                services::kEventsLogMaxBytes);
+    std::printf(
+        "soak %d cycles: exit %d, %.1f s, peak %.1f MiB, cycles off the menu %d, events.jsonl %ju B, "
+        "events.jsonl.1 %ju B (rolled over at %ju B)\n",
+        cycles, r.exitCode, r.wallSeconds, r.peakKiB / 1024.0, r.cyclesOffMenu, r.logBytes, r.rolledBytes,
+        services::kEventsLogMaxBytes);
     std::printf("soak resident memory by quarter: %.2f %.2f %.2f %.2f MiB; growth %.0f bytes a cycle\n",
-                r.quarterKiB[0] / 1024.0, r.quarterKiB[1] / 1024.0, r.quarterKiB[2] / 1024.0, r.quarterKiB[3] / 1024.0,
-                (r.quarterKiB[3] - r.quarterKiB[0]) * 1024.0 / (cycles * 0.75));
+                r.quarterKiB[0] / 1024.0, r.quarterKiB[1] / 1024.0, r.quarterKiB[2] / 1024.0,
+                r.quarterKiB[3] / 1024.0, (r.quarterKiB[3] - r.quarterKiB[0]) * 1024.0 / (cycles * 0.75));
     return r.exitCode == 0 ? 0 : 1;
 }

@@ -61,8 +61,10 @@ TEST(InputScriptLimitsTest, OutsideTextInARunsMessagesIsEscapedAndCut) {
     {
         std::FILE* f = std::fopen(script.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        const std::string text = "0 key down \x1b[31mNope\n0 click \x1b]0;owned\x07Button\n0 click " + huge +
-                                 "\n0.1 key down " + huge + "\n0.2 quit\n";
+        const std::string text =
+            "0 key down \x1b[31mNope\n0 click \x1b]0;owned\x07"
+            "Button\n0 click " +
+            huge + "\n0.1 key down " + huge + "\n0.2 quit\n";
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
@@ -76,7 +78,8 @@ TEST(InputScriptLimitsTest, OutsideTextInARunsMessagesIsEscapedAndCut) {
     EXPECT_NE(r.out.find("BBB... (2000000 bytes)'"), std::string::npos) << r.out.substr(0, 2000);
     EXPECT_LT(r.out.size(), 20'000u);
 
-    ASSERT_EQ(setenv("TRAFFIC_RACER_CLOCK_OFFSET", ("\x1b[2J" + huge).c_str(), 1), 0);
+    // One environment value may hold at most 128 KiB.
+    ASSERT_EQ(setenv("TRAFFIC_RACER_CLOCK_OFFSET", ("\x1b[2J" + huge.substr(0, 100000)).c_str(), 1), 0);
     r = Shell(game + " 2>&1");
     unsetenv("TRAFFIC_RACER_CLOCK_OFFSET");
     EXPECT_EQ(r.code, 2) << r.out.substr(0, 2000);
