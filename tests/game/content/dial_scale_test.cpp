@@ -25,13 +25,7 @@ TEST_F(DialScale, EveryCarsDialNumbersEveryOtherMarkAtLeast) {
         SCOPED_TRACE(cars->cars[c].vehicleName);
         engine::Runtime::Reset();
         prefs::PlayerPrefs::DeleteAll();
-        prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
-        prefs::PlayerPrefs::SetInt("SelectedPlayerCarIndex", static_cast<int>(c));
-        engine::SceneManager::LoadScene("Race Day");
-        engine::Runtime::RunFrames(3, 1.0 / 60);
-        auto* race = KL_GamePlayHandler::Instance();
-        ASSERT_NE(race, nullptr);
-        KL_PlayerHandler* player = race->player.Get();
+        KL_PlayerHandler* player = StartRaceDay(static_cast<int>(c), 3);
         ASSERT_NE(player, nullptr);
         auto* dial = engine::FindObjectOfType<KL_UISpeedometer>();
         ASSERT_NE(dial, nullptr);

@@ -25,16 +25,12 @@ TEST_F(HoodView, ShowsNothingOfTheCarItself) {
         engine::Runtime::Reset();
         render::Graphics::Initialize(nullptr, 1280, 720);
         prefs::PlayerPrefs::DeleteAll();
-        prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
-        prefs::PlayerPrefs::SetInt("SelectedPlayerCarIndex", static_cast<int>(c));
-        engine::SceneManager::LoadScene("Race Day");
-        engine::Runtime::RunFrames(3, 1.0 / 60);
+        KL_PlayerHandler* player = StartRaceDay(static_cast<int>(c), 3);
         auto* rig = KL_CarCamera::Instance();
         ASSERT_NE(rig, nullptr);
         rig->ChangeCamera();  // the chase view's count 1 moves on to the hood view
         engine::Runtime::RunFrames(30, 1.0 / 60);
         ASSERT_EQ(rig->cameraMode, KL_CarCamera::CameraMode::FPS);
-        KL_PlayerHandler* player = KL_GamePlayHandler::Instance()->player.Get();
         ASSERT_NE(player, nullptr);
         const auto& frame = render::Graphics::lastFrame();
         int seen = 0;

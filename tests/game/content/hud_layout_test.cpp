@@ -13,12 +13,13 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UI.hpp"
 #include "tests/support/ContentFixture.hpp"
+#include "tests/support/WindowSizes.hpp"
 
 using engine::Runtime;
 
 namespace {
 
-class HudLayout : public testsupport::ContentFixture<::testing::TestWithParam<std::pair<int, int>>> {};
+class HudLayout : public testsupport::ContentFixture<::testing::TestWithParam<testsupport::WindowSize>> {};
 
 engine::GameObject* Find(const std::string& name) {
     for (auto* rt : engine::Runtime::FindObjectsOfType<ui::RectTransform>(true))
@@ -69,13 +70,7 @@ TEST_P(HudLayout, PanelsAndControlsLieOnScreenWithoutOverlapping) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HudLayout,
-                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(800, 600),
-                                           std::make_pair(1920, 1080)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, HudLayout, testsupport::WindowSizes(), testsupport::WindowSizeName);
 
 }  // namespace
 

@@ -11,12 +11,13 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UI.hpp"
 #include "tests/support/ContentFixture.hpp"
+#include "tests/support/WindowSizes.hpp"
 
 using engine::Runtime;
 
 namespace {
 
-class MenuLayout : public testsupport::ContentFixture<::testing::TestWithParam<std::pair<int, int>>> {};
+class MenuLayout : public testsupport::ContentFixture<::testing::TestWithParam<testsupport::WindowSize>> {};
 
 engine::GameObject* Find(const std::string& name) {
     for (auto* go : Runtime::AllObjects())
@@ -59,12 +60,6 @@ TEST_P(MenuLayout, FramesKeepAMarginAndHoldTheirButtons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout,
-                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(800, 600),
-                                           std::make_pair(1920, 1080)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout, testsupport::WindowSizes(), testsupport::WindowSizeName);
 
 }  // namespace

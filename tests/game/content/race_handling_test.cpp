@@ -45,14 +45,9 @@ class Handling : public testsupport::ContentFixture<> {
     // (none: straight on) and drives on; with `coast` the throttle is let go at `kmh`.
     Tap Drive(const std::string& car, float kmh, double hold, bool coast = false) {
         SetUp();
-        PlayerPrefs::SetInt("is.tutorial.level", 1);
-        PlayerPrefs::SetInt("SelectedPlayerCarIndex", CarIndex(car));
-        engine::SceneManager::LoadScene("Race Day");
-        Runtime::Frame(kFrame);
-        if (auto* pool = KL_TrafficPooling::Instance()) engine::Destroy(pool->gameObject());
+        KL_PlayerHandler* p = StartRaceDay(CarIndex(car), 1, true);
         input::Input::InjectKey("Up", true);
         auto* gph = KL_GamePlayHandler::Instance();
-        KL_PlayerHandler* p = gph ? gph->player.Get() : nullptr;
         Tap t;
         if (!p) return t;
         // From the right-hand lane, so the whole road to the left is free.

@@ -26,15 +26,10 @@ class Nitro : public testsupport::ContentFixture<> {
   protected:
     // The first run's car on an empty road, throttle held up to `kmh`.
     vehicle::CarController* RaceAt(float kmh) {
-        PlayerPrefs::SetInt("is.tutorial.level", 1);
-        PlayerPrefs::SetInt("SelectedPlayerCarIndex", 13);
         KL_API::AddNOS(1);
-        engine::SceneManager::LoadScene("Race Day");
-        Runtime::Frame(kFrame);
-        if (auto* pool = KL_TrafficPooling::Instance()) engine::Destroy(pool->gameObject());
+        KL_PlayerHandler* p = StartRaceDay(13, 1, true);
         input::Input::InjectKey("Up", true);
         auto* gph = KL_GamePlayHandler::Instance();
-        KL_PlayerHandler* p = gph ? gph->player.Get() : nullptr;
         vehicle::CarController* car = p ? p->CarController() : nullptr;
         for (int i = 0; car && i < 60 * 40 && (!gph->gameStarted || car->speed < kmh); ++i)
             Runtime::Frame(kFrame);
