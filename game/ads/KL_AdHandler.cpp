@@ -4,7 +4,7 @@
 
 #include "game/data/KL_KorvelProperties.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
-#include "game/menu/KL_UICanvasUtils.hpp"
+#include "game/widgets/KL_UICanvasUtils.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/BuildSettings.hpp"

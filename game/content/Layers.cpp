@@ -1,4 +1,4 @@
-#include "game/content/Layers.hpp"
+#include "game/data/Layers.hpp"
 
 #include "game/content/Content.hpp"
 #include "platform/engine/Layers.hpp"

@@ -17,7 +17,7 @@
 #include "game/garage/KL_UI_Siren.hpp"
 #include "game/garage/KL_UI_Spoiler.hpp"
 #include "game/menu/KL_MainMenuHandler.hpp"
-#include "game/menu/KL_UIButtonSound.hpp"
+#include "game/widgets/KL_UIButtonSound.hpp"
 #include "platform/audio/Clips.hpp"
 #include "platform/render/Graphics.hpp"
 #include "platform/render/Material.hpp"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/content/UiKit.hpp"
-#include "game/menu/KL_UIButtonSound.hpp"
 #include "game/menu/KL_UIOptionsHandler.hpp"
 #include "game/menu/KL_UIOptionsManager.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
+#include "game/widgets/KL_UIButtonSound.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/content/GarageParts.hpp"
-#include "game/content/Layers.hpp"
 #include "game/content/RaceEffects.hpp"
 #include "game/data/KL_PlayerCars.hpp"
+#include "game/data/Layers.hpp"
 #include "game/garage/KL_VehicleUpgrade_Siren.hpp"
 #include "game/player/KL_Bomb.hpp"
 #include "game/player/KL_PlayerHandler.hpp"

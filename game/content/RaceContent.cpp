@@ -4,7 +4,6 @@
 
 #include "game/content/Content.hpp"
 #include "game/content/CrashEffects.hpp"
-#include "game/content/Layers.hpp"
 #include "game/content/OptionsPause.hpp"
 #include "game/content/PlayerCarTemplates.hpp"
 #include "game/content/RaceEffects.hpp"
@@ -12,6 +11,7 @@
 #include "game/content/RaceScenes.hpp"
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_API.hpp"
+#include "game/data/Layers.hpp"
 #include "game/player/KL_CarCamera.hpp"
 #include "game/player/KL_CarCameraShake.hpp"
 #include "game/player/KL_PlayerHandler.hpp"

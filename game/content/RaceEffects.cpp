@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "game/content/Layers.hpp"
 #include "game/content/SharedShape.hpp"
 #include "game/content/TrafficContent.hpp"
 #include "game/data/KL_Consts.hpp"
+#include "game/data/Layers.hpp"
 #include "game/effects/KL_DistantLightBox.hpp"
 #include "game/effects/KL_DistantMeshLight.hpp"
 #include "game/effects/KL_EngineSmoke.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/content/Content.hpp"
-#include "game/content/Layers.hpp"
 #include "game/content/RaceEffects.hpp"
 #include "game/content/SharedShape.hpp"
+#include "game/data/Layers.hpp"
 #include "game/traffic/KL_BarrierCollisionProtector.hpp"
 #include "game/traffic/KL_FixFloatingOrigin.hpp"
 #include "game/traffic/KL_LightBox.hpp"

@@ -5,7 +5,7 @@
 #include "game/data/KL_KorvelProperties.hpp"
 #include "game/player/KL_CarCameraShake.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
-#include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race/RaceFacts.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/vehicle/HoodCamera.hpp"
@@ -36,9 +36,9 @@ bool TiltCamera() {
 
 void KL_CarCamera::OnEnable() {
     spawnedSubscription_ =
-        KL_GamePlayHandler::OnPlayerSpawned.Listen([this](KL_PlayerHandler* p) { OnPlayerSpawned(p); });
-    finishSubscription_ = KL_GamePlayHandler::OnPlayerPassedFinishLine.Listen(
-        [this](KL_PlayerHandler* p) { OnPlayerCrashed(p); });
+        RaceFacts::OnPlayerSpawned.Listen([this](KL_PlayerHandler* p) { OnPlayerSpawned(p); });
+    finishSubscription_ =
+        RaceFacts::OnPlayerPassedFinishLine.Listen([this](KL_PlayerHandler* p) { OnPlayerCrashed(p); });
     cameraChangeSubscription_ = vehicle::Vehicles::OnCameraChange.Listen([this] { OnChangeCameraInput(); });
 }
 

@@ -3,6 +3,7 @@
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CalculateAngle.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
+#include "game/data/Layers.hpp"
 #include "game/player/KL_CarCamera.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioMixerGroup.hpp"
@@ -12,9 +13,6 @@
 #include "platform/vehicle/VehicleAudio.hpp"
 
 namespace {
-
-// Knocks against objects on this layer never shake the camera.
-constexpr int kNoShakeLayer = 11;
 
 audio::AudioSource* MakeSource(const vehicle::AudioSourceRequest& r) {
     if (!r.owner) return nullptr;
@@ -46,7 +44,7 @@ void KL_VehicleHooks::Install() {
         return SteerTowardHeading(car, s);
     };
     hooks.collision = [](vehicle::CarController&, const engine::Collision& c) {
-        if (c.layer == kNoShakeLayer) return;
+        if (c.layer == kLayerNoShake) return;
         if (KL_CarCamera* cam = KL_CarCamera::Instance()) cam->shake();
     };
     hooks.soundVolume = [] { return KL_API::GetSoundVolume(); };

@@ -1,13 +1,14 @@
 #pragma once
 // The race scene's controller: picks the race (tutorial, stored level or endless), spawns the
 // selected car, counts down, turns the car's win or loss into the end of the race, offers the
-// revive, stores the best score and leaves the scene. Owns the eight race events.
+// revive, stores the best score and leaves the scene. Raises the eight race events.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "game/race/KL_LevelDef.hpp"
+#include "game/race/RaceFacts.hpp"
 #include "platform/engine/Engine.hpp"
 
 class KL_PlayerHandler;
@@ -19,32 +20,8 @@ namespace ui {
 class Slider;
 }
 
-class KL_GamePlayHandler : public engine::SceneInstance<KL_GamePlayHandler> {
+class KL_GamePlayHandler : public engine::SceneInstance<KL_GamePlayHandler>, public RaceFacts {
   public:
-    enum class Mode : int32_t { OneWay = 0, TwoWay = 1, Bomb = 2 };
-    enum class DayOrNight : int32_t { Day = 0, Night = 1 };
-
-    // Callback types of the race events.
-    using onCountDownStarted = std::function<void()>;
-    using onRaceStarted = std::function<void()>;
-    using onPlayerSpawned = std::function<void(KL_PlayerHandler* player)>;
-    using onPlayerWon = std::function<void(KL_PlayerHandler* player, const std::array<int, 4>& scores)>;
-    using onPlayerPassedFinishLine = std::function<void(KL_PlayerHandler* player)>;
-    using onPlayerDied = std::function<void(KL_PlayerHandler* player)>;
-    using onPaused = std::function<void()>;
-    using onResumed = std::function<void()>;
-
-    // Static, so they outlive the scene: listeners subscribe when enabled, unsubscribe when disabled.
-    static inline engine::Event<> OnCountDownStarted;
-    static inline engine::Event<> OnRaceStarted;
-    static inline engine::Event<KL_PlayerHandler*> OnPlayerSpawned;
-    // scores: distance, near misses, high speed, opposite direction (already credited).
-    static inline engine::Event<KL_PlayerHandler*, const std::array<int, 4>&> OnPlayerWon;
-    static inline engine::Event<KL_PlayerHandler*> OnPlayerPassedFinishLine;
-    static inline engine::Event<KL_PlayerHandler*> OnPlayerDied;
-    static inline engine::Event<> OnPaused;
-    static inline engine::Event<> OnResumed;
-
     // The scene's controller, looked up again once the cached one is gone; null outside races.
 
     // The level record of this race; never null after the creation step.

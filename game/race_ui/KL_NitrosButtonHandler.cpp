@@ -6,8 +6,8 @@
 #include "game/ads/KL_AdHandler.hpp"
 #include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
-#include "game/race/KL_GamePlayHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
+#include "game/race/RaceFacts.hpp"
 #include "platform/ui/Text.hpp"
 
 void KL_NitrosButtonHandler::Start() {
@@ -16,7 +16,7 @@ void KL_NitrosButtonHandler::Start() {
 
 void KL_NitrosButtonHandler::OnEnable() {
     if (!IsInGamePlay || raceStartedSubscription_) return;
-    raceStartedSubscription_ = KL_GamePlayHandler::OnRaceStarted.Listen([this] { OnRaceStarted(); });
+    raceStartedSubscription_ = RaceFacts::OnRaceStarted.Listen([this] { OnRaceStarted(); });
 }
 
 void KL_NitrosButtonHandler::OnDisable() {

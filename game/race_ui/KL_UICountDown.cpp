@@ -1,13 +1,12 @@
 #include "game/race_ui/KL_UICountDown.hpp"
 
-#include "game/race/KL_GamePlayHandler.hpp"
+#include "game/race/RaceFacts.hpp"
 #include "platform/render/Animator.hpp"
 
 void KL_UICountDown::OnEnable() {
-    countDownSubscription_ =
-        KL_GamePlayHandler::OnCountDownStarted.Listen([ref = engine::Ref<KL_UICountDown>(this)] {
-            if (auto* self = ref.Get()) self->CountDownStarted();
-        });
+    countDownSubscription_ = RaceFacts::OnCountDownStarted.Listen([ref = engine::Ref<KL_UICountDown>(this)] {
+        if (auto* self = ref.Get()) self->CountDownStarted();
+    });
 }
 
 void KL_UICountDown::OnDisable() {

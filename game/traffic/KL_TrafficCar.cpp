@@ -5,6 +5,7 @@
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
+#include "game/data/Layers.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "game/traffic/KL_LightBox.hpp"
 #include "game/traffic/KL_TrafficPooling.hpp"
@@ -234,7 +235,7 @@ void KL_TrafficCar::UpdateLaneChange() {
 }
 
 void KL_TrafficCar::OnCollisionEnter(const engine::Collision& c) {
-    if (crashed || spawnProtection < 0.5f || c.layer == 10) return;
+    if (crashed || spawnProtection < 0.5f || c.layer == kLayerNoTrafficCrash) return;
     signalsOn = SignalsOn::All;
     crashed = true;
 }

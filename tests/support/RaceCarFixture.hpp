@@ -7,8 +7,8 @@
 // test gives it. `Drive` lets the body fly on under physics instead.
 #include <string>
 
-#include "game/content/Layers.hpp"
 #include "game/data/KL_PlayerCars.hpp"
+#include "game/data/Layers.hpp"
 #include "game/player/KL_Bomb.hpp"
 #include "game/player/KL_CarCamera.hpp"
 #include "game/player/KL_CarCameraShake.hpp"
@@ -35,13 +35,13 @@ inline void RegisterCars(const CarOptions& o = {}) {
     for (auto& c : cars->cars) {
         const std::string path = "Player Vehicles/" + c.playerCar;
         engine::Resources::RegisterTemplate(path, [o, path](engine::GameObject& root) {
-            root.layer = content::kLayerPlayer;
+            root.layer = kLayerPlayer;
             auto* rb = root.AddComponent<physics::Rigidbody>();
             rb->SetMass(1200);
             rb->SetUseGravity(false);
             rb->SetIsKinematic(true);
             auto* body = engine::CreateGameObject("Body", &root.transform());
-            body->layer = content::kLayerPlayer;
+            body->layer = kLayerPlayer;
             body->transform().SetLocalPosition(engine::Vector3(0, 0.8f, 0));
             body->AddComponent<physics::BoxCollider>()->SetSize(engine::Vector3(1.8f, 1.2f, 4.4f));
             auto* com = engine::CreateGameObject("COM", &root.transform());

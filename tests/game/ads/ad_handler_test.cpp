@@ -2,7 +2,7 @@
 
 #include "game/ads/KL_AdHandler.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
-#include "game/menu/KL_UICanvasUtils.hpp"
+#include "game/widgets/KL_UICanvasUtils.hpp"
 #include "platform/services/Analytics.hpp"
 #include "tests/support/ReadyAds.hpp"
 

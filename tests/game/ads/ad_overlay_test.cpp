@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/KL_AdHandler.hpp"
-#include "game/menu/KL_UICanvasUtils.hpp"
+#include "game/widgets/KL_UICanvasUtils.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/services/AdOverlay.hpp"
 #include "platform/services/Analytics.hpp"

@@ -11,7 +11,7 @@
 #include "game/ads/KL_UImRecHandler.hpp"
 #include "game/ads/KL_UImrec.hpp"
 #include "game/data/KL_API.hpp"
-#include "game/menu/KL_UICanvasUtils.hpp"
+#include "game/widgets/KL_UICanvasUtils.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/services/AdMediation.hpp"

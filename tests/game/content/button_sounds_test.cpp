@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/data/KL_KorvelProperties.hpp"
-#include "game/menu/KL_UIButtonSound.hpp"
+#include "game/widgets/KL_UIButtonSound.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"

@@ -169,7 +169,7 @@ TEST_P(CrashTest, HardKnockOnTrafficEndsTheRaceByMode) {
     auto wt = KL_GamePlayHandler::OnPlayerWon.Subscribe(
         [&](KL_PlayerHandler*, const std::array<int, 4>&) { ++won; });
     auto dt = KL_GamePlayHandler::OnPlayerDied.Subscribe([&](KL_PlayerHandler*) { ++died; });
-    Crash(c.impulse, c.trafficLayer ? -1 : content::kLayerBarrier);
+    Crash(c.impulse, c.trafficLayer ? -1 : kLayerBarrier);
     Steps(1);
     KL_GamePlayHandler::OnPlayerWon.Unsubscribe(wt);
     KL_GamePlayHandler::OnPlayerDied.Unsubscribe(dt);

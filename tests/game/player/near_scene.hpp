@@ -1,8 +1,8 @@
 #pragma once
 // Traffic for the player car's near-miss tests: boxes on the settings' traffic layer that answer
 // the flash the way traffic cars do.
-#include "game/content/Layers.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
+#include "game/data/Layers.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/physics/BoxCollider.hpp"

@@ -2,8 +2,8 @@
 // real second, the reward buttons per race kind, and the coin multiplier paid once.
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_PlayerCars.hpp"
-#include "game/menu/KL_UICountAnimation.hpp"
 #include "game/race_ui/KL_UIGameOverPanel.hpp"
+#include "game/widgets/KL_UICountAnimation.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Text.hpp"
 #include "tests/game/race_ui/controls_support.hpp"

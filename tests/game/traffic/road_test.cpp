@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/content/Layers.hpp"
+#include "game/data/Layers.hpp"
 #include "game/traffic/KL_BarrierCollisionProtector.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Physics.hpp"
@@ -16,10 +16,10 @@ namespace {
 KL_RoadPooling* Pool(float length, bool automatic, engine::LayerMask mask, render::Camera*& cam) {
     engine::Resources::RegisterTemplate("Road/Test", [length](engine::GameObject& root) {
         auto* a = engine::CreateGameObject("Asphalt", &root.transform());
-        a->layer = content::kLayerRoad;
+        a->layer = kLayerRoad;
         a->AddComponent<render::MeshRenderer>(render::meshes::Box({10, 0.1f, length}), nullptr);
         auto* side = engine::CreateGameObject("Side", &root.transform());
-        side->layer = content::kLayerRoad;
+        side->layer = kLayerRoad;
         side->transform().SetLocalPosition({8, 0, length});
         side->AddComponent<render::MeshRenderer>(render::meshes::Box({1, 1, 4}), nullptr);
     });
@@ -41,7 +41,7 @@ class RoadTest : public TrafficTest {};
 
 TEST_F(RoadTest, CopiesChainAndMoveAheadOnceTheCameraPassesThem) {
     render::Camera* cam = nullptr;
-    auto* road = Pool(50, false, engine::Layers::Bit(content::kLayerRoad), cam);
+    auto* road = Pool(50, false, engine::Layers::Bit(kLayerRoad), cam);
     ASSERT_EQ(road->roads.size(), 5u);
     EXPECT_FLOAT_EQ(road->roadLength[0], 60);  // the manual length
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(road->roads[i]->transform().position().z, 10 + 60.0f * i);
@@ -60,9 +60,8 @@ TEST_F(RoadTest, MeasuredLengthCountsOnlyTheOneAsphaltLayer) {
     struct Case {
         engine::LayerMask mask;
         float length;
-    } cases[] = {
-        {engine::Layers::Bit(content::kLayerRoad), 40 / 2.0f + 40 + 2},  // strip grown by the side box
-        {engine::Layers::Bit(content::kLayerRoad) | 1u, 40}};            // two layers: first alone
+    } cases[] = {{engine::Layers::Bit(kLayerRoad), 40 / 2.0f + 40 + 2},  // strip grown by the side box
+                 {engine::Layers::Bit(kLayerRoad) | 1u, 40}};            // two layers: first alone
     for (auto& c : cases) {
         FreshState();
         render::Camera* cam = nullptr;
@@ -143,7 +142,7 @@ TEST_F(RoadTest, BarrierPushesTheDrivenCarBackAndDampsIt) {
             t->SetSize({4, 4, 400});
             barrier->AddComponent<KL_BarrierCollisionProtector>()->collisionSide = c.side;
             auto* car = engine::CreateGameObject("Car");
-            car->layer = content::kLayerPlayer;
+            car->layer = kLayerPlayer;
             rb = car->AddComponent<physics::Rigidbody>();
             rb->SetUseGravity(false);
             car->AddComponent<physics::BoxCollider>();

@@ -1,4 +1,4 @@
-#include "game/menu/KL_UICanvasUtils.hpp"
+#include "game/widgets/KL_UICanvasUtils.hpp"
 
 #include "platform/ui/Canvas.hpp"
 

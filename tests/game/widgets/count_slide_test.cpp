@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/data/KL_KorvelProperties.hpp"
-#include "game/menu/KL_UIButtonSlideAnimation.hpp"
-#include "game/menu/KL_UICountAnimation.hpp"
+#include "game/widgets/KL_UIButtonSlideAnimation.hpp"
+#include "game/widgets/KL_UICountAnimation.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"

@@ -1,4 +1,4 @@
-#include "game/menu/KL_UIButtonSound.hpp"
+#include "game/widgets/KL_UIButtonSound.hpp"
 
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"

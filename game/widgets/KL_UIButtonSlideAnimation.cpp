@@ -1,4 +1,4 @@
-#include "game/menu/KL_UIButtonSlideAnimation.hpp"
+#include "game/widgets/KL_UIButtonSlideAnimation.hpp"
 
 #include <cmath>
 #include <string>
@@ -6,7 +6,7 @@
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
-#include "game/menu/KL_UICountAnimation.hpp"
+#include "game/widgets/KL_UICountAnimation.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/Clips.hpp"
 #include "platform/render/Camera.hpp"
