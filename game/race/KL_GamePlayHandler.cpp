@@ -12,9 +12,6 @@
 #include "game/data/KL_Time.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/player/PlayerCarLink.hpp"
-#include "game/race_ui/KL_UIGameOverPanel.hpp"
-#include "game/race_ui/KL_UITut.hpp"
-#include "game/traffic/KL_TrafficPooling.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/Clips.hpp"
@@ -84,10 +81,9 @@ void KL_GamePlayHandler::Start() {
     SpawnCar();
     if (gameplayTutorial && isTutorial) {
         gameplayTutorial->SetActive(true);
-        tutorialSubscription_ =
-            KL_UITut::onTutorialFinished.Listen([ref = engine::Ref<KL_GamePlayHandler>(this)] {
-                if (auto* self = ref.Get()) self->StartRaceAfterTutorial();
-            });
+        tutorialSubscription_ = onTutorialFinished.Listen([ref = engine::Ref<KL_GamePlayHandler>(this)] {
+            if (auto* self = ref.Get()) self->StartRaceAfterTutorial();
+        });
     } else {
         StartCoroutine(StartRaceDelayed());
     }
@@ -279,10 +275,9 @@ void KL_GamePlayHandler::PlayerRevive() {
         if (!isReward) return;
         auto* p = self.player.Get();
         if (!p || !p->crashed) return;
-        if (auto* panel = engine::FindObjectOfType<KL_UIGameOverPanel>())
-            if (panel->loseContent) panel->loseContent->SetActive(false);
+        if (hideLoseContent) hideLoseContent();
         p->Revive();
-        if (auto* pool = KL_TrafficPooling::Instance()) pool->ClearAllCars();
+        if (clearTraffic) clearTraffic();
         self.gameStarted = true;
         OnPlayerSpawned.Raise(p);
     }));

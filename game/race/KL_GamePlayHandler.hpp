@@ -62,6 +62,12 @@ class KL_GamePlayHandler : public engine::SceneInstance<KL_GamePlayHandler>, pub
     static constexpr int kExecutionOrder = -100;
     int ExecutionOrder() const override { return kExecutionOrder; }
 
+    // A revive reaches the race's screens and traffic through these, set by the game-over panel
+    // and the traffic pool when they wake: the first hides the lose screen before the car comes
+    // back, the second clears the road after.
+    static inline std::function<void()> hideLoseContent;
+    static inline std::function<void()> clearTraffic;
+
     void Awake() override;
     void Start() override;
     void Update() override;

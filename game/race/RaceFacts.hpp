@@ -1,6 +1,7 @@
 #pragma once
-// What a race tells everyone who only listens to it: its mode, day or night, and the eight race
-// events. The race's controller is built from these, so they read as KL_GamePlayHandler's too.
+// What a race tells everyone who only listens to it: its mode, day or night, the eight race
+// events and the tutorial's end. The race's controller is built from these, so they read as
+// KL_GamePlayHandler's too.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -33,4 +34,6 @@ struct RaceFacts {
     static inline engine::Event<KL_PlayerHandler*> OnPlayerDied;
     static inline engine::Event<> OnPaused;
     static inline engine::Event<> OnResumed;
+    // The first-run tutorial overlay raises this once its last step is passed.
+    static inline engine::Event<> onTutorialFinished;
 };

@@ -32,6 +32,13 @@ bool KL_UIGameOverPanel::CarStillDrivable() {
     return KL_API::OwnedVehicle(index) || KL_API::GetAvailableRentsVehicle(index) > 0;
 }
 
+void KL_UIGameOverPanel::Awake() {
+    KL_GamePlayHandler::hideLoseContent = [] {
+        if (auto* panel = engine::FindObjectOfType<KL_UIGameOverPanel>())
+            if (panel->loseContent) panel->loseContent->SetActive(false);
+    };
+}
+
 void KL_UIGameOverPanel::OnEnable() {
     Unsubscribe();
     wonSubscription_ = KL_GamePlayHandler::OnPlayerWon.Listen(

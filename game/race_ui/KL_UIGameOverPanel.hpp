@@ -51,6 +51,7 @@ class KL_UIGameOverPanel : public engine::Component {
     // The selected car can still be driven: owned, or rented with drives left.
     static bool CarStillDrivable();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

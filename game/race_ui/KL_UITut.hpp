@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "game/race/RaceFacts.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace render {
@@ -17,7 +18,7 @@ class KL_UITut : public engine::Component {
   public:
     using OnTutorialFinished = std::function<void()>;
     // Raised once when the last step is passed; cleared whenever the overlay switches off.
-    static inline engine::Event<> onTutorialFinished;
+    static inline engine::Event<>& onTutorialFinished = RaceFacts::onTutorialFinished;
 
     // The animator states of steps 1 to 5.
     static constexpr std::array<std::string_view, 5> kSteps = {

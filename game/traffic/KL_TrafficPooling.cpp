@@ -26,6 +26,12 @@ float SpacingFactor(float g, float minSpace) {
 }
 }  // namespace
 
+void KL_TrafficPooling::Awake() {
+    KL_GamePlayHandler::clearTraffic = [] {
+        if (auto* pool = KL_TrafficPooling::Instance()) pool->ClearAllCars();
+    };
+}
+
 void KL_TrafficPooling::OnEnable() {
     spawnedSubscription_ = KL_GamePlayHandler::OnPlayerSpawned.Listen(
         [this](KL_PlayerHandler* p) { KL_PlayerHandler_OnPlayerSpawned(p); });

@@ -54,6 +54,7 @@ class KL_TrafficPooling : public engine::SceneInstance<KL_TrafficPooling> {
     int lastPlacements = 0;
     long long totalPlacements = 0;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
