@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/data/KL_KorvelProperties.hpp"
-#include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/widgets/KL_UICanvasUtils.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/BuildSettings.hpp"
@@ -12,7 +12,7 @@
 namespace {
 // A reward given in the menu and then undone leaves the showroom as it was.
 void ShowMenuIfUndone() {
-    if (auto* menu = KL_MainMenuHandler::Instance()) menu->ShowStoredIfUndone();
+    if (auto* menu = MenuLink::Get()) menu->ShowStoredIfUndone();
 }
 }  // namespace
 

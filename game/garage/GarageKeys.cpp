@@ -3,7 +3,7 @@
 #include "game/garage/GarageItemButton.hpp"
 #include "game/garage/KL_ModApplier.hpp"
 #include "game/garage/KL_UIModificationUpgrade.hpp"
-#include "game/menu/KL_UIInfoDisplayer.hpp"
+#include "game/widgets/KL_UIInfoDisplayer.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
 namespace garage {

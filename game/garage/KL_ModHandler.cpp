@@ -5,9 +5,9 @@
 #include "game/garage/KL_ModApplier.hpp"
 #include "game/garage/KL_VehicleUpgrade_DecalManager.hpp"
 #include "game/garage/KL_VehicleUpgrade_UpgradeManager.hpp"
-#include "game/menu/KL_MainMenuHandler.hpp"
-#include "game/menu/KL_ShowroomCamera.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
+#include "game/widgets/KL_ShowroomCamera.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -86,9 +86,9 @@ float KL_ModHandler::HandlingBar(float distance) {
 }
 
 void KL_ModHandler::Update() {
-    auto* menu = KL_MainMenuHandler::Instance();
-    currentApplier = menu ? menu->currentApplier : engine::Ref<KL_ModApplier>();
-    currentPlayerHandler = menu ? menu->currentPlayerHandler : engine::Ref<KL_PlayerHandler>();
+    auto* menu = MenuLink::Get();
+    currentApplier = menu ? menu->CurrentApplier() : engine::Ref<KL_ModApplier>();
+    currentPlayerHandler = menu ? menu->CurrentPlayerHandler() : engine::Ref<KL_PlayerHandler>();
     auto* applier = currentApplier.Get();
     if (!applier) return;
     auto* upgrades = applier->UpgradeManager();

@@ -8,7 +8,7 @@
 #include "game/garage/KL_VehicleUpgrade_NOS.hpp"
 #include "game/garage/KL_VehicleUpgrade_Speed.hpp"
 #include "game/garage/KL_VehicleUpgrade_UpgradeManager.hpp"
-#include "game/menu/KL_MainMenuHandler.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Image.hpp"
@@ -21,7 +21,7 @@ KL_VehicleUpgrade_UpgradeManager* FindManager() {
 }  // namespace
 
 void KL_UIModificationUpgrade::ReadPrices() {
-    if (auto* menu = KL_MainMenuHandler::Instance()) {
+    if (auto* menu = MenuLink::Get()) {
         const KL_PlayerCars::Cars car = menu->GetCurrentCarDetails();
         upgradePriceBase_ = car.upgradeBasePrice;
         upgradePriceJumps = car.upgradeJumps;

@@ -14,12 +14,12 @@
 #include "game/data/KL_Time.hpp"
 #include "game/garage/KL_ModApplier.hpp"
 #include "game/garage/KL_ModHandler.hpp"
-#include "game/menu/KL_UIInfoDisplayer.hpp"
 #include "game/offers/KL_UICarRental.hpp"
 #include "game/offers/KL_UIDaily.hpp"
 #include "game/offers/KL_UIUnlocked.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
+#include "game/widgets/KL_UIInfoDisplayer.hpp"
 #include "platform/app/App.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -67,7 +67,13 @@ float StoredVolume(std::string_view key, float def) {
 
 }  // namespace
 
+engine::GameObject* KL_MainMenuHandler::ShowroomCar(int index) const {
+    if (index < 0 || index >= static_cast<int>(createdCars.size())) return nullptr;
+    return createdCars[index].Get();
+}
+
 void KL_MainMenuHandler::Awake() {
+    find_ = []() -> MenuLink* { return KL_MainMenuHandler::Instance(); };
     // A race leaves time and sound stopped or turned down; the menu brings both back.
     engine::Time::SetTimeScale(1);
     audio::AudioListener::volume = StoredVolume("MasterVolume", 1.0f);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/KL_PlayerCars.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/engine/Engine.hpp"
 
 class KL_PlayerHandler;
@@ -24,7 +25,7 @@ namespace vehicle {
 class CarController;
 }
 
-class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler> {
+class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler>, public MenuLink {
   public:
     // Every showroom car stands at this object's position and rotation.
     engine::Ref<engine::GameObject> carSpawnLocation;
@@ -69,12 +70,12 @@ class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler> {
     // The menu's controller; null outside the menu scene.
 
     void CreateCars();
-    void SpawnCar();
+    void SpawnCar() override;
     void EnableMenu(engine::GameObject* panel);
     void HandleShowOfferToPlayer();
-    KL_PlayerCars::Cars GetCurrentCarDetails() const;
+    KL_PlayerCars::Cars GetCurrentCarDetails() const override;
     int32_t GetCurrentCarIndex() const { return carIndex; }
-    void SetCurrentCarIndex(int32_t index);
+    void SetCurrentCarIndex(int32_t index) override;
     void BuyCar();
     void WatchRvForCar();
     void SelectCar();
@@ -82,12 +83,19 @@ class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler> {
     void NegativeCarIndex();
     void SelectScene(const std::string& sceneName);
     void TryStartRaceOrShowUnderpowered(bool endless);
-    void StartRace(bool endless);
+    void StartRace(bool endless) override;
     void QuitGame();
 
     // Inside a player action: when it cannot be saved, the showroom shows the car it shows now
     // as stored again.
-    void ShowStoredIfUndone();
+    void ShowStoredIfUndone() override;
+
+    // What the screens over the menu ask of it.
+    void PickCar(int32_t index) override { carIndex = index; }
+    void EnableCarSelection() override { EnableMenu(carSelectionMenu.Get()); }
+    engine::GameObject* ShowroomCar(int index) const override;
+    engine::Ref<KL_ModApplier> CurrentApplier() const override { return currentApplier; }
+    engine::Ref<KL_PlayerHandler> CurrentPlayerHandler() const override { return currentPlayerHandler; }
 
     void Awake() override;
     void Update() override;

@@ -1,6 +1,6 @@
 #include "game/menu/KL_UIMobileDrag.hpp"
 
-#include "game/menu/KL_ShowroomCamera.hpp"
+#include "game/widgets/KL_ShowroomCamera.hpp"
 
 void KL_UIMobileDrag::Awake() {
     showroomCamera = engine::FindObjectOfType<KL_ShowroomCamera>();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/data/KL_KorvelProperties.hpp"
-#include "game/menu/KL_MainMenuHandler.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/render/Graphics.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/vehicle/Vehicles.hpp"
@@ -33,9 +33,9 @@ bool DrawCarPortrait(int index) {
     if (!catalogue || index < 0 || index >= static_cast<int>(catalogue->cars.size())) return false;
     const std::string name = CarPictureName(catalogue->cars[index].playerCar);
     if (ui::HasPicture(name)) return true;
-    auto* menu = KL_MainMenuHandler::Instance();
-    if (!menu || index >= static_cast<int>(menu->createdCars.size())) return false;
-    engine::GameObject* car = menu->createdCars[index].Get();
+    auto* menu = MenuLink::Get();
+    if (!menu) return false;
+    engine::GameObject* car = menu->ShowroomCar(index);
     std::vector<unsigned char> rgba;
     // Nearly side-on, so the silhouette tells the car, with a little of the nose.
     if (!car || !render::Graphics::RenderPicture(*car, kPortraitW, kPortraitH, rgba,

@@ -8,8 +8,8 @@
 #include "game/ads/RewardAnswer.hpp"
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_PlayerCars.hpp"
-#include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -92,10 +92,10 @@ void KL_UICarRental::Claim() {
             ads->WatchReward(reward_answer::Grant(
                 this, [index] { KL_API::RentVehicle(index, 3); },
                 [index](KL_UICarRental&) {
-                    auto* menu = KL_MainMenuHandler::Instance();
+                    auto* menu = MenuLink::Get();
                     if (!menu) return;
                     menu->SetCurrentCarIndex(index);
-                    menu->EnableMenu(menu->carSelectionMenu.Get());
+                    menu->EnableCarSelection();
                 }));
         }
     }
@@ -103,8 +103,8 @@ void KL_UICarRental::Claim() {
 }
 
 void KL_UICarRental::CloseToCarSelection() {
-    if (auto* menu = KL_MainMenuHandler::Instance()) {
-        menu->EnableMenu(menu->carSelectionMenu.Get());
+    if (auto* menu = MenuLink::Get()) {
+        menu->EnableCarSelection();
         if (!gameObject()->activeSelf()) return;
     }
     // Outside the menu (or with a menu that did not switch us off) the panel closes itself.

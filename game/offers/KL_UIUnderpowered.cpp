@@ -9,8 +9,8 @@
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_Consts.hpp"
 #include "game/data/KL_PlayerCars.hpp"
-#include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/race/KL_LevelDef.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
 using prefs::PlayerPrefs;
@@ -30,9 +30,9 @@ void Watch(KL_UIUnderpowered* panel, Grant grant) {
     ads->WatchReward(reward_answer::Grant(
         panel, [grant, granted] { *granted = grant(); },
         [granted](KL_UIUnderpowered&) {
-            auto* menu = KL_MainMenuHandler::Instance();
+            auto* menu = MenuLink::Get();
             if (!menu || !*granted) return;
-            if (**granted >= 0) menu->carIndex = **granted;
+            if (**granted >= 0) menu->PickCar(**granted);
             menu->StartRace(false);
         }));
 }

@@ -5,9 +5,9 @@
 
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_PlayerCars.hpp"
-#include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/offers/CarPicture.hpp"
 #include "game/race/KL_LevelDef.hpp"
+#include "game/widgets/MenuLink.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -82,8 +82,8 @@ void KL_UIUnlocked::ShowCar(int k) {
             if (auto* picture = child->gameObject()->GetComponent<ui::Image>())
                 offers::PaintCarPicture(*picture, car);
     SetText(PriceDescription, carUnlockText);
-    if (auto* menu = KL_MainMenuHandler::Instance()) {
-        menu->carIndex = k;
+    if (auto* menu = MenuLink::Get()) {
+        menu->PickCar(k);
         menu->SpawnCar();
     }
 }

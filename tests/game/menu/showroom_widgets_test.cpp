@@ -6,11 +6,11 @@
 
 #include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/menu/KL_MenuCarScroller.hpp"
-#include "game/menu/KL_ShowroomCamera.hpp"
-#include "game/menu/KL_UIInfoDisplayer.hpp"
 #include "game/menu/KL_UIMobileDrag.hpp"
 #include "game/menu/KL_UI_Rotate_Object.hpp"
+#include "game/widgets/KL_ShowroomCamera.hpp"
 #include "game/widgets/KL_UICanvasUtils.hpp"
+#include "game/widgets/KL_UIInfoDisplayer.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"

@@ -1,4 +1,4 @@
-#include "game/menu/KL_UIInfoDisplayer.hpp"
+#include "game/widgets/KL_UIInfoDisplayer.hpp"
 
 #include "platform/ui/Text.hpp"
 

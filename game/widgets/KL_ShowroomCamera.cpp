@@ -1,4 +1,4 @@
-#include "game/menu/KL_ShowroomCamera.hpp"
+#include "game/widgets/KL_ShowroomCamera.hpp"
 
 float KL_ShowroomCamera::ClampAngle(float angle, float min, float max) {
     if (angle < -360) angle += 360;
