@@ -1,6 +1,5 @@
-#include "game/data/Layers.hpp"
-
 #include "game/content/Content.hpp"
+#include "game/data/Layers.hpp"
 #include "platform/engine/Layers.hpp"
 
 namespace content {
