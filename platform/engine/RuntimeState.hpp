@@ -1,7 +1,7 @@
 #pragma once
 // The runtime's internal state, shared by the engine's own sources (Component, GameObject,
-// ConstructionScope, Coroutine, Runtime, Time and SceneManager). Internal: never include it from a
-// public header or from outside platform/engine.
+// ConstructionScope, Coroutine, the Runtime*.cpp sources, Time and SceneManager). Internal: never include it
+// from a public header or from outside platform/engine.
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -105,7 +105,7 @@ inline void Call(Component* c, const char* what, F&& f) {
     }
 }
 
-// Activation and destruction (Runtime.cpp).
+// Activation and destruction (RuntimeLifecycle.cpp).
 // Runs the creation and enable steps of a component whose object is active.
 void Activate(Component* c);
 void MarkDestroyPending(GameObject* go);
@@ -113,6 +113,18 @@ void BuryObject(GameObject* go);
 void FreeBuried();
 void CompactObjects();
 void DestroyAllObjects(bool includePersistent);
+// The frame's last step: the destroys that are due, then the objects' memory.
+void RunDestroys();
+
+// Start and step callbacks (RuntimeSteps.cpp).
+enum class Step { Fixed, Update, Late };
+void RunStartPhase();
+void RunStep(Step step);
+// Drops a component from the step lists (it is being freed).
+void ForgetInStepLists(Component* c);
+
+// Timers by name (RuntimeTimers.cpp).
+void RunTimers();
 
 // Routines (Coroutine.cpp).
 void ResumeRoutine(RoutineEntry* e);
