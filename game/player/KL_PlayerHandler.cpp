@@ -5,7 +5,6 @@
 #include "game/data/KL_API.hpp"
 #include "game/data/KL_CreateAudioSource.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
-#include "game/player/PlayerCarLink.hpp"
 #include "game/race/KL_GamePlayHandler.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/Clips.hpp"
@@ -13,6 +12,9 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/vehicle/CarController.hpp"
+#include "platform/vehicle/Vehicles.hpp"
+#include "platform/vehicle/WheelCollider.hpp"
 
 using engine::Vector3;
 using engine::mathf::SaturateToInt;
@@ -26,10 +28,16 @@ const KL_KorvelProperties& Props() {
     return p ? *p : defaults;
 }
 
+// The bomb's object among the car's children, if there is an active one.
+engine::GameObject* ActiveBomb(engine::GameObject& car) {
+    auto* t = car.transform().Find("Bomb");
+    return (t && t->gameObject()->activeInHierarchy()) ? t->gameObject() : nullptr;
+}
+
 }  // namespace
 
 vehicle::CarController* KL_PlayerHandler::CarController() {
-    if (!carController) carController = player_car::FindController(*gameObject());
+    if (!carController) carController = GetComponent<vehicle::CarController>();
     return carController.Get();
 }
 
@@ -39,7 +47,7 @@ physics::Rigidbody* KL_PlayerHandler::Rigid() {
 }
 
 void KL_PlayerHandler::OnEnable() {
-    if (auto* car = CarController(); car && !player_car::EngineRunning(*car)) player_car::StartEngine(*car);
+    if (auto* car = CarController(); car && !car->engineRunning) car->StartEngine();
     previousPosition = transform().position();
 
     // One horn per car: a car shown again in the showroom reuses its horn.
@@ -57,21 +65,21 @@ void KL_PlayerHandler::OnEnable() {
 
     CheckGroundGap();
 
-    for (auto* wheel : player_car::Wheels(*gameObject(), true)) player_car::SetForceAppPoint(*wheel, 0.15f);
+    for (auto* wheel : gameObject()->GetComponentsInChildren<vehicle::WheelCollider>(true))
+        wheel->forceAppPointDistance = 0.15f;
 }
 
 void KL_PlayerHandler::CheckGroundGap() {
-    auto wheels = player_car::Wheels(*gameObject(), false);
+    auto wheels = gameObject()->GetComponentsInChildren<vehicle::WheelCollider>(false);
     if (wheels.empty()) return;
     auto* wheel = wheels.front();
-    Vector3 wheelPos = player_car::WheelPosition(*wheel);
+    Vector3 wheelPos = wheel->transform().position();
     physics::RaycastHit hit;
     if (!physics::Physics::Raycast(wheelPos, Vector3(0, -1, 0), 10.0f, engine::Layers::kDefaultRaycast, &hit,
                                    physics::QueryTriggers::Collide))
         return;
     Vector3 pos = transform().position();
-    pos.y = hit.point.y + std::abs(pos.y - wheelPos.y) + player_car::WheelRadius(*wheel) +
-            0.5f * player_car::SuspensionTravel(*wheel);
+    pos.y = hit.point.y + std::abs(pos.y - wheelPos.y) + wheel->radius + 0.5f * wheel->suspensionDistance;
     transform().SetPosition(pos);
 }
 
@@ -81,7 +89,7 @@ void KL_PlayerHandler::Update() {
     const auto& props = Props();
     const float dt = engine::Time::deltaTime();
 
-    if (auto* car = CarController()) speed = player_car::SpeedKmh(*car);
+    if (auto* car = CarController()) speed = car->speed;
 
     Vector3 pos = transform().position();
     if (pos.z >= 0.1f) distance += glm::length(pos - previousPosition) / 1000.0f;
@@ -154,7 +162,7 @@ void KL_PlayerHandler::Explode() {
         rb->AddTorque(Vector3(0, 1, 0) * 10000.0f, physics::ForceMode::Impulse);
         rb->AddTorque(Vector3(0, 0, 1) * 10000.0f, physics::ForceMode::Impulse);
     }
-    if (auto* bomb = player_car::FindBomb(*gameObject())) engine::Destroy(bomb);
+    if (auto* bomb = ActiveBomb(*gameObject())) engine::Destroy(bomb);
     Win();
 }
 
@@ -193,9 +201,9 @@ std::array<int, 4> KL_PlayerHandler::Rewards() const {
 namespace {
 void StopCar(KL_PlayerHandler& p) {
     if (auto* car = p.CarController()) {
-        player_car::SetControl(*car, false);
-        player_car::SetEngineRunning(*car, false);
-        player_car::SetIndicators(*car, player_car::kHazard);
+        vehicle::Vehicles::SetControl(car, false);
+        car->engineRunning = false;
+        car->indicatorsOn = vehicle::IndicatorsOn::All;
     }
     if (auto* rb = p.Rigid()) rb->SetDrag(1);
 }
@@ -224,10 +232,10 @@ void KL_PlayerHandler::Revive() {
     canCrash = true;
     auto* car = CarController();
     if (car) {
-        player_car::SetEngineRunning(*car, true);
-        player_car::SetControl(*car, true);
+        car->engineRunning = true;
+        vehicle::Vehicles::SetControl(car, true);
     }
-    if (auto* rb = Rigid(); rb && car) rb->SetDrag(player_car::NormalDrag(*car));
-    if (car) player_car::SetIndicators(*car, player_car::kIndicatorsOff);
+    if (auto* rb = Rigid(); rb && car) rb->SetDrag(car->normalDrag);
+    if (car) car->indicatorsOn = vehicle::IndicatorsOn::Off;
     PutBackOnRoad(*this, Vector3(0, 1, transform().position().z));
 }

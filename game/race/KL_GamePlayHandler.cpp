@@ -11,7 +11,6 @@
 #include "game/data/KL_PlayerCars.hpp"
 #include "game/data/KL_Time.hpp"
 #include "game/player/KL_PlayerHandler.hpp"
-#include "game/player/PlayerCarLink.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/Clips.hpp"
@@ -21,6 +20,8 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/services/AdMediation.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/vehicle/CarController.hpp"
+#include "platform/vehicle/Vehicles.hpp"
 
 using prefs::PlayerPrefs;
 
@@ -35,6 +36,14 @@ float StoredVolume(std::string_view key, float fallback) {
 
 audio::AudioClipPtr ClipNamed(const std::string& name) {
     return name.empty() ? nullptr : audio::Clips::Get(name);
+}
+
+// A copy of the template the controller was built from, registered as the player's vehicle, not
+// controllable, engine running. Null (with an error line) when there is no car to copy.
+engine::GameObject* SpawnPlayerCar(vehicle::CarController* templateCar, const engine::Vector3& pos,
+                                   const engine::Quaternion& rot) {
+    auto* car = vehicle::Vehicles::Spawn(templateCar, pos, rot, true, false, true);
+    return car ? car->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -106,14 +115,14 @@ void KL_GamePlayHandler::SpawnCar() {
     engine::Quaternion rot =
         spawnLocation ? spawnLocation->transform().rotation() : engine::Quaternion(1, 0, 0, 0);
     if (auto* scenePlayer = player.Get()) {
-        spawned = player_car::SpawnCopy(*scenePlayer->gameObject(), pos, rot);
+        spawned = SpawnPlayerCar(scenePlayer->GetComponent<vehicle::CarController>(), pos, rot);
     } else {
         auto* cars = KL_PlayerCars::Instance();
         if (cars && selectedCarIndex >= 0 && selectedCarIndex < static_cast<int>(cars->cars.size())) {
             auto prefab =
                 engine::Resources::LoadPrefab("Player Vehicles/" + cars->cars[selectedCarIndex].playerCar);
             if (prefab)
-                spawned = player_car::Spawn(prefab, pos, rot);
+                spawned = SpawnPlayerCar(prefab.GetComponent<vehicle::CarController>(), pos, rot);
             else
                 engine::Log::Error("No car template \"Player Vehicles/" +
                                    cars->cars[selectedCarIndex].playerCar + "\"");
@@ -128,7 +137,7 @@ void KL_GamePlayHandler::SpawnCar() {
     player = p;
 
     if (auto* car = p->CarController())
-        if (auto* driver = player_car::Driver(*car)) driver->SetActive(true);
+        if (auto* driver = car->driver.Get()) driver->SetActive(true);
 
     p->isEndlessMode = isEndlessMode;
     p->isBonusLevel = currentLevel->IsBonusLevel;
@@ -162,7 +171,7 @@ void KL_GamePlayHandler::SpawnCar() {
     if (auto* time = KL_Time::Instance()) time->SessionGameplayRunTimes += 1;
     p->canCrash = true;
     if (auto* rb = p->Rigid()) rb->SetVelocity(engine::Vector3(0, 0, minimumSpeed / 1.75f));
-    if (auto* car = p->CarController()) player_car::LoadStoredTuning(*car);
+    if (auto* car = p->CarController()) vehicle::Vehicles::LoadStats(car);
     StartCoroutine(CheckDayTime());
     OnPlayerSpawned.Raise(p);
 }
@@ -170,7 +179,7 @@ void KL_GamePlayHandler::SpawnCar() {
 engine::Coroutine KL_GamePlayHandler::CheckDayTime() {
     co_await engine::WaitForFixedUpdate{};
     if (auto* p = player.Get())
-        if (auto* car = p->CarController()) player_car::SetLowBeams(*car, dayOrNight == DayOrNight::Night);
+        if (auto* car = p->CarController()) car->lowBeamHeadLightsOn = dayOrNight == DayOrNight::Night;
 }
 
 engine::Coroutine KL_GamePlayHandler::StartRaceDelayed() {
@@ -180,7 +189,7 @@ engine::Coroutine KL_GamePlayHandler::StartRaceDelayed() {
     auto* p = player.Get();
     if (!p || p->crashed) co_return;
     gameStarted = true;
-    if (auto* car = p->CarController()) player_car::SetControl(*car, true);
+    if (auto* car = p->CarController()) vehicle::Vehicles::SetControl(car, true);
     OnRaceStarted.Raise();
 }
 
