@@ -80,7 +80,14 @@ void ForgetInStepLists(Component* c) {
         std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
 }
 
-void RunStep(Step step) {
+}  // namespace internal
+
+namespace {
+
+// Runs one step over its list. Each step has a copy of its own, so the callback it makes and the
+// bit it checks are known when it is compiled.
+template <Step step>
+void RunStepOf() {
     MergeDispatch();
     auto& s = S();
     const int k = static_cast<int>(step);
@@ -132,6 +139,24 @@ void RunStep(Step step) {
             s.stepListsStale = true;
             s.noStepByType[&typeid(*c)] |= bit;
         }
+    }
+}
+
+}  // namespace
+
+namespace internal {
+
+void RunStep(Step step) {
+    switch (step) {
+        case Step::Fixed:
+            RunStepOf<Step::Fixed>();
+            break;
+        case Step::Update:
+            RunStepOf<Step::Update>();
+            break;
+        case Step::Late:
+            RunStepOf<Step::Late>();
+            break;
     }
 }
 
