@@ -10,158 +10,13 @@
 
 #include "platform/engine/Log.hpp"
 #include "platform/render/Backend.hpp"
+#include "platform/render/GlShaders.hpp"
 #include "platform/render/RenderSettings.hpp"
 
 namespace render {
+using namespace gl_shaders;
+
 namespace {
-
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aGlow;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vGlow;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vColor = aColor;
-    vGlow = aGlow;
-    gl_Position = uViewProj * w;
-}
-)";
-
-// Built once per mix of lit or unlit, lamp count and fog mode that a frame needs (the defines
-// come first), so a pixel does no work for lamps out of reach or fog modes not in use: a software
-// renderer runs every branch of a shader for every pixel.
-const char* kMeshFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vGlow;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-#if LIGHTS > 0
-uniform vec4 uLightPos[LIGHTS];    // w: 1 / range^2
-uniform vec3 uLightColor[LIGHTS];
-uniform vec4 uLightDir[LIGHTS];    // w: cosine of the cone's edge (a point light's takes in all)
-uniform float uLightSoft[LIGHTS];  // 1 / (inner cosine - edge cosine)
-#endif
-out vec4 oColor;
-void main() {
-    // Vertex alpha says how much of the material's colour a surface takes (paint vs glass).
-    vec3 albedo = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a);
-    vec3 col = albedo;
-#if !UNLIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
-    vec3 l = -uSunDir;
-    float nd = max(dot(n, l), 0.0);
-    light += uSunColor * nd;
-    vec3 v = normalize(uCameraPos - vWorld);
-    // The highlight's power 40 by squaring (a software renderer's pow is a log and an exponential).
-    float h = max(dot(n, normalize(l + v)), 0.0), h8 = h * h;
-    h8 *= h8;
-    h8 *= h8;
-    float h32 = h8 * h8;
-    h32 *= h32;
-    float spec = nd > 0.0 ? h32 * h8 * 0.4 : 0.0;
-    vec3 extra = uSunColor * spec * (0.25 + 0.75 * vColor.a);
-#if LIGHTS > 0
-    // Divisions and square roots are dear per pixel: one inverse square root per lamp.
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float d2 = dot(d, d);
-        vec3 dl = d * inversesqrt(max(d2, 1e-8));
-        float att = clamp(1.0 - d2 * uLightPos[i].w, 0.0, 1.0);
-        att *= att;
-        float c = clamp((dot(-dl, uLightDir[i].xyz) - uLightDir[i].w) * uLightSoft[i], 0.0, 1.0);
-        att *= c * c * (3.0 - 2.0 * c);
-        light += uLightColor[i] * att * (0.15 + 0.85 * max(dot(n, dl), 0.0));
-    }
-#endif
-    col = albedo * light + extra;
-#endif
-    // Unpainted lamps glow in their own hue (red tail lights), painted surfaces in the emission's.
-    vec3 tint = vColor.a < 0.5 ? vColor.rgb / max(max(vColor.r, max(vColor.g, vColor.b)), 1e-3) : vec3(1.0);
-    col += uEmission * tint * vGlow;
-    float f = FogFactor(vWorld);
-    oColor = vec4(mix(uFogColor, col, f), uColor.a);
-}
-)";
-
-const char* kSpriteVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vWorld = aPos;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kSpriteFs = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-out vec4 oColor;
-void main() {
-    float r = length(vUv);
-    float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
-    if (a <= 0.002) discard;
-    float f = FogFactor(vWorld);
-    oColor = vec4(mix(uFogColor, vColor.rgb, f), a);
-}
-)";
-
-// The view ray is a linear function of the screen position, so the corners' rays, interpolated,
-// give each pixel's ray without a matrix product per pixel.
-const char* kSkyVs = R"(#version 330 core
-uniform mat4 uInvViewProj;
-out vec4 vFar;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(#version 330 core
-in vec4 vFar;
-uniform vec3 uCameraPos;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-out vec4 oColor;
-void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
-    float t = smoothstep(-0.05, 0.45, dir.y);
-    vec3 col = mix(uHorizon, uSky, t);
-    float s = max(dot(dir, -uSunDir), 0.0);
-    // s^12 and s^600 by squaring: a software renderer's pow is a log and an exponential.
-    float s3 = s * s * s, s12 = (s3 * s3) * (s3 * s3), s24 = s12 * s12, s48 = s24 * s24;
-    float s96 = s48 * s48, s192 = s96 * s96, s384 = s192 * s192, s600 = s384 * s192 * s24;
-    col += uSunColor * (s600 * 1.5 + s12 * 0.12);
-    oColor = vec4(col, 1.0);
-}
-)";
 
 GLuint Compile(GLenum type, const char* src, std::string& err) {
     GLuint s = glCreateShader(type);
@@ -217,31 +72,6 @@ int FogCode() {
             return 3;
     }
     return 0;
-}
-
-// How much of a pixel's own colour shows through the fog (1 near, 0 lost in it); the mesh and
-// sprite shaders share it.
-const char* kFogGlsl = R"(
-uniform vec3 uCameraPos;
-uniform vec4 uFog;
-uniform vec3 uFogColor;
-float FogFactor(vec3 world) {
-    float f = 1.0;
-#if FOG == 1
-    f = clamp((uFog.z - length(uCameraPos - world)) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-#elif FOG == 2
-    f = exp(-uFog.w * length(uCameraPos - world));
-#elif FOG == 3
-    float t = uFog.w * length(uCameraPos - world);
-    f = exp(-t * t);
-#endif
-    return f;
-}
-)";
-
-std::string WithDefines(const char* body, int lights, int fog, bool unlit) {
-    return "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n#define FOG " +
-           std::to_string(fog) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n" + kFogGlsl + body;
 }
 
 struct GpuVertex {

@@ -1,0 +1,19 @@
+#pragma once
+// The OpenGL backend's shaders, in GLSL 3.30: meshes, sprites (particles and blob shadows) and the
+// sky. The mesh and sprite fragment shaders are built with WithDefines.
+#include <string>
+
+namespace render::gl_shaders {
+
+extern const char* const kMeshVs;
+extern const char* const kMeshFs;
+extern const char* const kSpriteVs;
+extern const char* const kSpriteFs;
+extern const char* const kSkyVs;
+extern const char* const kSkyFs;
+
+// A fragment shader's full source: the lamp count, the fog mode (as FogCode numbers it) and the
+// lit switch first, then the fog function, then body.
+std::string WithDefines(const char* body, int lights, int fog, bool unlit);
+
+}  // namespace render::gl_shaders
