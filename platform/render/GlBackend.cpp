@@ -1,5 +1,7 @@
 // The OpenGL 3.3 core backend: flat-shaded meshes with a sun, a few point/spot lights, fog and
 // emission; soft sprites for particles and blob shadows; a gradient sky.
+#include "platform/render/GlBackend.hpp"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <unordered_set>
 
 #include "platform/engine/Log.hpp"
-#include "platform/render/Backend.hpp"
 #include "platform/render/GlShaders.hpp"
 #include "platform/render/RenderSettings.hpp"
 
@@ -81,12 +82,6 @@ struct GpuVertex {
     float glow;
 };
 
-struct SpriteVertex {
-    float pos[3];
-    float uv[2];
-    float color[4];
-};
-
 std::unordered_set<const Mesh*>& Uploaded() {
     static std::unordered_set<const Mesh*> s;
     return s;
@@ -100,613 +95,391 @@ void ReleaseMesh(const Mesh& m) {
     Uploaded().erase(&m);
 }
 
-class GlBackend : public Backend {
-  public:
-    bool Init() {
-        std::string err;
-        // The fullest mesh and sprite shaders build now, so a broken one shows at start-up; they
-        // go again, as the ones a frame needs are built when first drawn.
-        for (auto [vs, fs] : {std::pair(kMeshVs, WithDefines(kMeshFs, LightData::kMaxPerDraw, 3, false)),
-                              std::pair(kSpriteVs, WithDefines(kSpriteFs, 0, 3, true))}) {
-            GLuint p = Link(vs, fs.c_str(), err);
-            if (!p) {
-                engine::Log::Error("Renderer: shader build failed: " + err);
-                return false;
-            }
-            glDeleteProgram(p);
-        }
-        sky_ = Link(kSkyVs, kSkyFs, err);
-        if (!sky_) {
-            engine::Log::Error("Renderer: shader build failed: " + err);
-            return false;
-        }
-        ku_ = {glGetUniformLocation(sky_, "uInvViewProj"), glGetUniformLocation(sky_, "uCameraPos"),
-               glGetUniformLocation(sky_, "uSky"),         glGetUniformLocation(sky_, "uHorizon"),
-               glGetUniformLocation(sky_, "uSunDir"),      glGetUniformLocation(sky_, "uSunColor")};
-        glGenVertexArrays(1, &skyVao_);
-        glGenVertexArrays(1, &spriteVao_);
-        glGenBuffers(1, &spriteVbo_);
-        glGenBuffers(1, &spriteIbo_);
-        glBindVertexArray(spriteVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                              (void*)offsetof(SpriteVertex, pos));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                              (void*)offsetof(SpriteVertex, uv));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                              (void*)offsetof(SpriteVertex, color));
-        glBindVertexArray(0);
-        SetMeshReleaseHook(&ReleaseMesh);
-        return true;
-    }
-
-    ~GlBackend() override {
-        SetMeshReleaseHook(nullptr);
-        auto meshes = Uploaded();
-        for (const Mesh* m : meshes) ReleaseMesh(*m);
-        for (auto& p : meshPrograms_)
-            if (p.id) glDeleteProgram(p.id);
-        for (auto& p : spritePrograms_)
-            if (p.id) glDeleteProgram(p.id);
-        if (sky_) glDeleteProgram(sky_);
-        if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-        if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
-        if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
-        if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
-        FreeKept();
-        if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-        if (sceneTex_) glDeleteTextures(1, &sceneTex_);
-    }
-
-    std::string Name() const override { return "OpenGL 3.3"; }
-
-    void BeginFrame(int w, int h, int sceneW, int sceneH) override {
-        width_ = w;
-        height_ = h;
-        // A smaller scene is drawn in the corner of the window's own buffers (its depth buffer
-        // serves), then copied aside and stretched over the window.
-        scaled_ = sceneW < w || sceneH < h;
-        sceneW_ = sceneW;
-        sceneH_ = sceneH;
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, w, h);
-    }
-
-    void ClearScreen(const Color& c) override {
-        glClearColor(c.r, c.g, c.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-
-    void BeginView(const ViewData& v, const LightData& l) override {
-        view_ = v;
-        lights_ = l;
-        fog_ = FogCode();
-        ++viewSerial_;
-        glViewport(v.px, v.py, v.pw, v.ph);
-        glScissor(v.px, v.py, v.pw, v.ph);
-        glEnable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        switch (v.clear) {
-            case ClearFlags::SolidColor:
-                glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case ClearFlags::Skybox:
-                // The sky goes in after the opaque meshes, only where they left the far plane.
-                glClear(GL_DEPTH_BUFFER_BIT);
-                skyPending_ = true;
-                break;
-            case ClearFlags::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case ClearFlags::Nothing:
-                break;
-        }
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // Faces point out by the right-hand rule; with +x on the right of a left-handed world they
-        // wind clockwise on screen.
-        glFrontFace(GL_CW);
-        // Light slots in the order the frame builder ranked the lights. A point light's cone edge
-        // lies beyond any direction, so its soft edge factor is 1 everywhere.
-        for (int i = 0; i < l.count; ++i) {
-            pos_[i * 4 + 0] = l.position[i].x, pos_[i * 4 + 1] = l.position[i].y,
-                         pos_[i * 4 + 2] = l.position[i].z;
-            pos_[i * 4 + 3] = 1.0f / (l.range[i] * l.range[i]);
-            col_[i * 3 + 0] = l.color[i].r, col_[i * 3 + 1] = l.color[i].g, col_[i * 3 + 2] = l.color[i].b;
-            dir_[i * 4 + 0] = l.direction[i].x, dir_[i * 4 + 1] = l.direction[i].y,
-                         dir_[i * 4 + 2] = l.direction[i].z;
-            dir_[i * 4 + 3] = l.spot[i] ? l.cosOuter[i] : -3.0f;
-            soft_[i] = l.spot[i] ? 1.0f / (l.cosInner[i] - l.cosOuter[i]) : 1.0f;
-        }
-    }
-
-    void DrawMesh(const DrawItem& item) override {
-        const Mesh& m = *item.mesh;
-        const Material& mat = *item.material;
-        if (AddsNothing(mat)) return;
-        if (!Upload(m)) return;
-        // The lamps picked for this mesh, in slot order; a shader is built for each count, as a
-        // spare slot would cost every pixel as much as a lamp.
-        int slots[LightData::kMax];
-        int n = 0;
-        if (!mat.unlit)
-            for (int i = 0; i < lights_.count && n < LightData::kMaxPerDraw; ++i)
-                if (item.lights & (1u << i)) slots[n++] = i;
-        const int slotsUsed = n;
-        MeshProgram* p = MeshProgramFor(slotsUsed, fog_, mat.unlit);
-        if (!p) return;
-        Use(p->id);
-        bool additive = mat.blend == BlendMode::Additive;
-        if (PrepareView(*p, additive)) {
-            const Color& a = RenderSettings::ambientLight;
-            glUniform3f(p->ambient, a.r, a.g, a.b);
-            glUniform3f(p->sunDir, lights_.sunDirection.x, lights_.sunDirection.y, lights_.sunDirection.z);
-            glUniform3f(p->sunColor, lights_.sunColor.r, lights_.sunColor.g, lights_.sunColor.b);
-            p->lights = 0;
-        }
-        if (n > 0) {
-            uint32_t mask = 0;
-            for (int k = 0; k < n; ++k) mask |= 1u << slots[k];
-            if (mask != p->lights) {
-                p->lights = mask;
-                float pos[4 * LightData::kMax], col[3 * LightData::kMax], dir[4 * LightData::kMax],
-                    soft[LightData::kMax];
-                for (int k = 0; k < n; ++k) {
-                    std::copy_n(pos_ + slots[k] * 4, 4, pos + k * 4);
-                    std::copy_n(col_ + slots[k] * 3, 3, col + k * 3);
-                    std::copy_n(dir_ + slots[k] * 4, 4, dir + k * 4);
-                    soft[k] = soft_[slots[k]];
-                }
-                glUniform4fv(p->lightPos, slotsUsed, pos);
-                glUniform3fv(p->lightColor, slotsUsed, col);
-                glUniform4fv(p->lightDir, slotsUsed, dir);
-                glUniform1fv(p->lightSoft, slotsUsed, soft);
-            }
-        }
-        Color c = mat.color();
-        Color e = mat.emissionColor();
-        float es = mat.emissionStrength();
-        glUniformMatrix4fv(p->model, 1, GL_FALSE, &item.model[0][0]);
-        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, &nm[0][0]);
-        glUniform4f(p->color, c.r, c.g, c.b, c.a);
-        glUniform3f(p->emission, e.r * es, e.g * es, e.b * es);
-        if (mat.transparent()) {
-            glEnable(GL_BLEND);
-            if (additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-        if (mat.noDepthTest) glDisable(GL_DEPTH_TEST);
-        if (additive) glDisable(GL_CULL_FACE);
-        bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
-        if (mirrored) glFrontFace(GL_CCW);
-        glBindVertexArray(m.gpu.vao);
-        if (m.glow.empty()) glVertexAttrib1f(3, 1.0f);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
-        if (mirrored) glFrontFace(GL_CW);
-        if (additive) glEnable(GL_CULL_FACE);
-        if (mat.noDepthTest) glEnable(GL_DEPTH_TEST);
-    }
-
-    void EndOpaque() override {
-        if (!skyPending_) return;
-        skyPending_ = false;
-        DrawSky(view_, lights_);
-        glEnable(GL_CULL_FACE);
-    }
-
-    void DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend) override {
-        if (sprites.empty()) return;
-        SpriteProgram* p = SpriteProgramFor(fog_);
-        if (!p) return;
-        verts_.clear();
-        idx_.clear();
-        static const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const Sprite& s : sprites) {
-            GLuint base = static_cast<GLuint>(verts_.size());
-            for (int k = 0; k < 4; ++k)
-                verts_.push_back({{s.corner[k].x, s.corner[k].y, s.corner[k].z},
-                                  {uv[k][0], uv[k][1]},
-                                  {s.color.r, s.color.g, s.color.b, s.color.a}});
-            idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
-        Use(p->id);
-        PrepareView(*p, blend == BlendMode::Additive);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(spriteVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(SpriteVertex)),
-                     verts_.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(GLuint)),
-                     idx_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_INT, nullptr);
-        glEnable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    void EndFrame() override {
-        if (scaled_) StretchScene();
-        // Leave a plain state for the UI pass that follows.
-        glBindVertexArray(0);
-        glUseProgram(0);
-        currentProgram_ = 0;
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glViewport(0, 0, width_, height_);
-    }
-
-    bool BeginPicture(int w, int h) override {
-        if (w <= 0 || h <= 0) return false;
-        glGenFramebuffers(1, &pictureFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
-        glGenRenderbuffers(2, pictureRb_);
-        glBindRenderbuffer(GL_RENDERBUFFER, pictureRb_[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureRb_[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, pictureRb_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, pictureRb_[1]);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            engine::Log::Error("Renderer: no offscreen picture (framebuffer incomplete)");
-            FreePicture();
-            return false;
-        }
-        pictureW_ = w;
-        pictureH_ = h;
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, w, h);
-        glClearColor(0, 0, 0, 0);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return true;
-    }
-
-    bool EndPicture(std::vector<unsigned char>& rgba) override {
-        if (!pictureFbo_) return false;
-        const size_t row = static_cast<size_t>(pictureW_) * 4;
-        std::vector<unsigned char> raw(row * pictureH_);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, pictureW_, pictureH_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-        rgba.resize(raw.size());
-        for (int y = 0; y < pictureH_; ++y)
-            std::copy_n(raw.data() + row * (pictureH_ - 1 - y), row, rgba.data() + row * y);
-        FreePicture();
-        EndFrame();
-        return true;
-    }
-
-    bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) override {
-        w = width_;
-        h = height_;
-        if (w <= 0 || h <= 0) return false;
-        const size_t row = static_cast<size_t>(w) * 3;
-        rgb.resize(row * h);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        FlipRows(rgb, row, h);
-        return glGetError() == GL_NO_ERROR;
-    }
-
-    bool KeepFrame() override {
-        const int w = width_, h = height_;
-        if (w <= 0 || h <= 0) return false;
-        if (!keptFbo_ || keptW_ != w || keptH_ != h) {
-            FreeKept();
-            glGenFramebuffers(1, &keptFbo_);
-            glGenRenderbuffers(1, &keptRb_);
-            glBindRenderbuffer(GL_RENDERBUFFER, keptRb_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-            glBindRenderbuffer(GL_RENDERBUFFER, 0);
-            glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptRb_);
-            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (!complete) {
-                engine::Log::Error("Renderer: cannot keep the frame (framebuffer incomplete)");
-                FreeKept();
-                return false;
-            }
-            keptW_ = w;
-            keptH_ = h;
-        }
-        // A copy on the GPU: cheap enough to make every frame of a run that wants its last one.
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        kept_ = glGetError() == GL_NO_ERROR;
-        return kept_;
-    }
-
-    bool ReadKeptFrame(std::vector<unsigned char>& rgb, int& w, int& h) override {
-        if (!kept_ || !keptFbo_) return false;
-        w = keptW_;
-        h = keptH_;
-        const size_t row = static_cast<size_t>(w) * 3;
-        rgb.resize(row * h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        FlipRows(rgb, row, h);
-        return glGetError() == GL_NO_ERROR;
-    }
-
-  private:
-    // GL rows start at the bottom; images start at the top.
-    static void FlipRows(std::vector<unsigned char>& rgb, size_t row, int h) {
-        std::vector<unsigned char> swap(row);
-        for (int y = 0; y < h / 2; ++y) {
-            unsigned char* top = rgb.data() + row * y;
-            unsigned char* bottom = rgb.data() + row * (h - 1 - y);
-            std::copy_n(top, row, swap.data());
-            std::copy_n(bottom, row, top);
-            std::copy_n(swap.data(), row, bottom);
-        }
-    }
-    void FreeKept() {
-        if (keptRb_) glDeleteRenderbuffers(1, &keptRb_);
-        if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
-        keptRb_ = keptFbo_ = 0;
-        keptW_ = keptH_ = 0;
-        kept_ = false;
-    }
-    GLuint keptFbo_ = 0, keptRb_ = 0;
-    int keptW_ = 0, keptH_ = 0;
-    bool kept_ = false;
-
-    struct SkyUniforms {
-        GLint invViewProj, cameraPos, sky, horizon, sunDir, sunColor;
-    } ku_{};
-
-    // What every mesh and sprite program shares: the view, the fog, and which view and fog colour
-    // it was last set up for (programs keep their uniforms between uses).
-    struct ViewProgram {
-        GLuint id = 0;
-        GLint viewProj = -1, cameraPos = -1, fog = -1, fogColor = -1;
-        uint64_t view = 0;
-        int fogBlack = -1;
-    };
-    struct MeshProgram : ViewProgram {
-        GLint model = -1, normalMat = -1, color = -1, emission = -1, ambient = -1, sunDir = -1, sunColor = -1;
-        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightSoft = -1;
-        uint32_t lights = 0;  // the view's lights its light slots hold
-        bool failed = false;
-    };
-    struct SpriteProgram : ViewProgram {
-        bool failed = false;
-    };
-
-    // A see-through draw that leaves every pixel as it was: an unlit glow adding black (a lamp's
-    // halo while the lamp is off), or a blend at zero opacity. Such draws are many and cost as
-    // much as visible ones.
-    static bool AddsNothing(const Material& mat) {
-        if (!mat.transparent()) return false;
-        const Color c = mat.color();
-        if (mat.blend != BlendMode::Additive) return c.a == 0;
-        const Color e = mat.emissionColor();
-        const float es = mat.emissionStrength();
-        return mat.unlit && c.r == 0 && c.g == 0 && c.b == 0 && e.r * es == 0 && e.g * es == 0 &&
-               e.b * es == 0;
-    }
-
-    static int MeshKey(int lights, int fog, bool unlit) { return ((unlit ? 0 : 1 + lights) * 4) + fog; }
-
-    MeshProgram* MeshProgramFor(int lights, int fog, bool unlit) {
-        if (unlit) lights = 0;
-        MeshProgram& p = meshPrograms_[MeshKey(lights, fog, unlit)];
-        if (p.id) return &p;
-        if (p.failed) return nullptr;
-        std::string err;
-        p.id = Link(kMeshVs, WithDefines(kMeshFs, lights, fog, unlit).c_str(), err);
-        if (!p.id) {
-            p.failed = true;
-            engine::Log::Error("Renderer: shader build failed: " + err);
-            return nullptr;
-        }
-        auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-        p.viewProj = L("uViewProj"), p.cameraPos = L("uCameraPos"), p.fog = L("uFog"),
-        p.fogColor = L("uFogColor");
-        p.model = L("uModel"), p.normalMat = L("uNormalMat"), p.color = L("uColor"),
-        p.emission = L("uEmission");
-        p.ambient = L("uAmbient"), p.sunDir = L("uSunDir"), p.sunColor = L("uSunColor");
-        p.lightPos = L("uLightPos"), p.lightColor = L("uLightColor"), p.lightDir = L("uLightDir");
-        p.lightSoft = L("uLightSoft");
-        return &p;
-    }
-
-    SpriteProgram* SpriteProgramFor(int fog) {
-        SpriteProgram& p = spritePrograms_[fog];
-        if (p.id) return &p;
-        if (p.failed) return nullptr;
-        std::string err;
-        p.id = Link(kSpriteVs, WithDefines(kSpriteFs, 0, fog, true).c_str(), err);
-        if (!p.id) {
-            p.failed = true;
-            engine::Log::Error("Renderer: shader build failed: " + err);
-            return nullptr;
-        }
-        p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-        p.cameraPos = glGetUniformLocation(p.id, "uCameraPos");
-        p.fog = glGetUniformLocation(p.id, "uFog");
-        p.fogColor = glGetUniformLocation(p.id, "uFogColor");
-        return &p;
-    }
-
-    void Use(GLuint program) {
-        if (program == currentProgram_) return;
-        glUseProgram(program);
-        currentProgram_ = program;
-    }
-
-    // The view's uniforms, once per program and view (true when they were set just now); additive
-    // draws fade to black in the fog so they vanish into it.
-    bool PrepareView(ViewProgram& p, bool additive) {
-        const bool fresh = p.view != viewSerial_;
-        if (fresh) {
-            p.view = viewSerial_;
-            p.fogBlack = -1;
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view_.viewProj[0][0]);
-            glUniform3f(p.cameraPos, view_.position.x, view_.position.y, view_.position.z);
-            glUniform4f(p.fog, static_cast<float>(fog_), RenderSettings::fogStartDistance,
-                        RenderSettings::fogEndDistance, RenderSettings::fogDensity);
-        }
-        if (p.fogBlack != (additive ? 1 : 0)) {
-            p.fogBlack = additive ? 1 : 0;
-            const Color& fc = additive ? Color(0, 0, 0, 1) : RenderSettings::fogColor;
-            glUniform3f(p.fogColor, fc.r, fc.g, fc.b);
-        }
-        return fresh;
-    }
-
-    void DrawSky(const ViewData& v, const LightData& l) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        Use(sky_);
-        Matrix4 inv = glm::inverse(v.viewProj);
-        glUniformMatrix4fv(ku_.invViewProj, 1, GL_FALSE, &inv[0][0]);
-        glUniform3f(ku_.cameraPos, v.position.x, v.position.y, v.position.z);
-        const Color& sky = RenderSettings::skyColor;
-        const Color& hor = RenderSettings::fog ? RenderSettings::fogColor : RenderSettings::skyColor;
-        glUniform3f(ku_.sky, sky.r, sky.g, sky.b);
-        glUniform3f(ku_.horizon, hor.r, hor.g, hor.b);
-        glUniform3f(ku_.sunDir, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
-        glUniform3f(ku_.sunColor, l.sunColor.r, l.sunColor.g, l.sunColor.b);
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-    }
-
-    bool Upload(const Mesh& m) {
-        if (m.gpu.vao && m.gpu.version == m.version()) return true;
-        if (m.vertices.empty() || m.indices.empty()) return false;
-        std::vector<GpuVertex> v(m.vertices.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            const Vector3& p = m.vertices[i];
-            Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
-            Color c = i < m.colors.size() ? m.colors[i] : Color::White();
-            v[i] = {
-                {p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, i < m.glow.size() ? m.glow[i] : 1.0f};
-        }
-        if (!m.gpu.vao) {
-            glGenVertexArrays(1, &m.gpu.vao);
-            glGenBuffers(1, &m.gpu.vbo);
-            glGenBuffers(1, &m.gpu.ibo);
-            Uploaded().insert(&m);
-        }
-        glBindVertexArray(m.gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GpuVertex)), v.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                     m.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, pos));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                              (void*)offsetof(GpuVertex, normal));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, color));
-        // Meshes without glow data glow all over (a constant attribute of 1).
-        if (m.glow.empty())
-            glDisableVertexAttribArray(3);
-        else {
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                                  (void*)offsetof(GpuVertex, glow));
-        }
-        m.gpu.version = m.version();
-        return true;
-    }
-
-    MeshProgram meshPrograms_[(LightData::kMaxPerDraw + 2) * 4];
-    SpriteProgram spritePrograms_[4];
-    GLuint sky_ = 0;
-    GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
-    GLuint currentProgram_ = 0;
-    // Copies the scene out of the window's corner into a texture, then stretches it over the window.
-    void StretchScene() {
-        scaled_ = false;
-        glDisable(GL_SCISSOR_TEST);
-        if (!sceneFbo_ || sceneTexW_ != sceneW_ || sceneTexH_ != sceneH_) {
-            if (!sceneTex_) glGenTextures(1, &sceneTex_);
-            glBindTexture(GL_TEXTURE_2D, sceneTex_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            sceneTexW_ = sceneW_;
-            sceneTexH_ = sceneH_;
-        }
-        glBindTexture(GL_TEXTURE_2D, sceneTex_);
-        glReadBuffer(GL_BACK);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, sceneW_, sceneH_);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    }
-    bool scaled_ = false;
-    int sceneW_ = 0, sceneH_ = 0, sceneTexW_ = 0, sceneTexH_ = 0;
-    GLuint sceneTex_ = 0, sceneFbo_ = 0;
-
-    void FreePicture() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (pictureRb_[0]) glDeleteRenderbuffers(2, pictureRb_);
-        if (pictureFbo_) glDeleteFramebuffers(1, &pictureFbo_);
-        pictureRb_[0] = pictureRb_[1] = 0;
-        pictureFbo_ = 0;
-    }
-    GLuint pictureFbo_ = 0;
-    GLuint pictureRb_[2] = {0, 0};
-    int pictureW_ = 0, pictureH_ = 0;
-    bool skyPending_ = false;
-    LightData lights_;
-    float pos_[4 * LightData::kMax] = {}, col_[3 * LightData::kMax] = {}, dir_[4 * LightData::kMax] = {},
-                   soft_[LightData::kMax] = {};
-    int fog_ = 0;
-    uint64_t viewSerial_ = 0;
-    int width_ = 0, height_ = 0;
-    ViewData view_;
-    std::vector<SpriteVertex> verts_;
-    std::vector<GLuint> idx_;
-};
-
 }  // namespace
+
+bool GlBackend::Init() {
+    std::string err;
+    // The fullest mesh and sprite shaders build now, so a broken one shows at start-up; they
+    // go again, as the ones a frame needs are built when first drawn.
+    for (auto [vs, fs] : {std::pair(kMeshVs, WithDefines(kMeshFs, LightData::kMaxPerDraw, 3, false)),
+                          std::pair(kSpriteVs, WithDefines(kSpriteFs, 0, 3, true))}) {
+        GLuint p = Link(vs, fs.c_str(), err);
+        if (!p) {
+            engine::Log::Error("Renderer: shader build failed: " + err);
+            return false;
+        }
+        glDeleteProgram(p);
+    }
+    sky_ = Link(kSkyVs, kSkyFs, err);
+    if (!sky_) {
+        engine::Log::Error("Renderer: shader build failed: " + err);
+        return false;
+    }
+    ku_ = {glGetUniformLocation(sky_, "uInvViewProj"), glGetUniformLocation(sky_, "uCameraPos"),
+           glGetUniformLocation(sky_, "uSky"),         glGetUniformLocation(sky_, "uHorizon"),
+           glGetUniformLocation(sky_, "uSunDir"),      glGetUniformLocation(sky_, "uSunColor")};
+    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glGenBuffers(1, &spriteIbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          (void*)offsetof(SpriteVertex, color));
+    glBindVertexArray(0);
+    SetMeshReleaseHook(&ReleaseMesh);
+    return true;
+}
+
+GlBackend::~GlBackend() {
+    SetMeshReleaseHook(nullptr);
+    auto meshes = Uploaded();
+    for (const Mesh* m : meshes) ReleaseMesh(*m);
+    for (auto& p : meshPrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    for (auto& p : spritePrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    if (sky_) glDeleteProgram(sky_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+    if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
+    if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
+    FreeKept();
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneTex_) glDeleteTextures(1, &sceneTex_);
+}
+
+void GlBackend::BeginFrame(int w, int h, int sceneW, int sceneH) {
+    width_ = w;
+    height_ = h;
+    // A smaller scene is drawn in the corner of the window's own buffers (its depth buffer
+    // serves), then copied aside and stretched over the window.
+    scaled_ = sceneW < w || sceneH < h;
+    sceneW_ = sceneW;
+    sceneH_ = sceneH;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
+}
+
+void GlBackend::ClearScreen(const Color& c) {
+    glClearColor(c.r, c.g, c.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::BeginView(const ViewData& v, const LightData& l) {
+    view_ = v;
+    lights_ = l;
+    fog_ = FogCode();
+    ++viewSerial_;
+    glViewport(v.px, v.py, v.pw, v.ph);
+    glScissor(v.px, v.py, v.pw, v.ph);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    switch (v.clear) {
+        case ClearFlags::SolidColor:
+            glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Skybox:
+            // The sky goes in after the opaque meshes, only where they left the far plane.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            skyPending_ = true;
+            break;
+        case ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Nothing:
+            break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Faces point out by the right-hand rule; with +x on the right of a left-handed world they
+    // wind clockwise on screen.
+    glFrontFace(GL_CW);
+    // Light slots in the order the frame builder ranked the lights. A point light's cone edge
+    // lies beyond any direction, so its soft edge factor is 1 everywhere.
+    for (int i = 0; i < l.count; ++i) {
+        pos_[i * 4 + 0] = l.position[i].x, pos_[i * 4 + 1] = l.position[i].y,
+                     pos_[i * 4 + 2] = l.position[i].z;
+        pos_[i * 4 + 3] = 1.0f / (l.range[i] * l.range[i]);
+        col_[i * 3 + 0] = l.color[i].r, col_[i * 3 + 1] = l.color[i].g, col_[i * 3 + 2] = l.color[i].b;
+        dir_[i * 4 + 0] = l.direction[i].x, dir_[i * 4 + 1] = l.direction[i].y,
+                     dir_[i * 4 + 2] = l.direction[i].z;
+        dir_[i * 4 + 3] = l.spot[i] ? l.cosOuter[i] : -3.0f;
+        soft_[i] = l.spot[i] ? 1.0f / (l.cosInner[i] - l.cosOuter[i]) : 1.0f;
+    }
+}
+
+void GlBackend::DrawMesh(const DrawItem& item) {
+    const Mesh& m = *item.mesh;
+    const Material& mat = *item.material;
+    if (AddsNothing(mat)) return;
+    if (!Upload(m)) return;
+    // The lamps picked for this mesh, in slot order; a shader is built for each count, as a
+    // spare slot would cost every pixel as much as a lamp.
+    int slots[LightData::kMax];
+    int n = 0;
+    if (!mat.unlit)
+        for (int i = 0; i < lights_.count && n < LightData::kMaxPerDraw; ++i)
+            if (item.lights & (1u << i)) slots[n++] = i;
+    const int slotsUsed = n;
+    MeshProgram* p = MeshProgramFor(slotsUsed, fog_, mat.unlit);
+    if (!p) return;
+    Use(p->id);
+    bool additive = mat.blend == BlendMode::Additive;
+    if (PrepareView(*p, additive)) {
+        const Color& a = RenderSettings::ambientLight;
+        glUniform3f(p->ambient, a.r, a.g, a.b);
+        glUniform3f(p->sunDir, lights_.sunDirection.x, lights_.sunDirection.y, lights_.sunDirection.z);
+        glUniform3f(p->sunColor, lights_.sunColor.r, lights_.sunColor.g, lights_.sunColor.b);
+        p->lights = 0;
+    }
+    if (n > 0) {
+        uint32_t mask = 0;
+        for (int k = 0; k < n; ++k) mask |= 1u << slots[k];
+        if (mask != p->lights) {
+            p->lights = mask;
+            float pos[4 * LightData::kMax], col[3 * LightData::kMax], dir[4 * LightData::kMax],
+                soft[LightData::kMax];
+            for (int k = 0; k < n; ++k) {
+                std::copy_n(pos_ + slots[k] * 4, 4, pos + k * 4);
+                std::copy_n(col_ + slots[k] * 3, 3, col + k * 3);
+                std::copy_n(dir_ + slots[k] * 4, 4, dir + k * 4);
+                soft[k] = soft_[slots[k]];
+            }
+            glUniform4fv(p->lightPos, slotsUsed, pos);
+            glUniform3fv(p->lightColor, slotsUsed, col);
+            glUniform4fv(p->lightDir, slotsUsed, dir);
+            glUniform1fv(p->lightSoft, slotsUsed, soft);
+        }
+    }
+    Color c = mat.color();
+    Color e = mat.emissionColor();
+    float es = mat.emissionStrength();
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, &item.model[0][0]);
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, &nm[0][0]);
+    glUniform4f(p->color, c.r, c.g, c.b, c.a);
+    glUniform3f(p->emission, e.r * es, e.g * es, e.b * es);
+    if (mat.transparent()) {
+        glEnable(GL_BLEND);
+        if (additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    if (mat.noDepthTest) glDisable(GL_DEPTH_TEST);
+    if (additive) glDisable(GL_CULL_FACE);
+    bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+    if (mirrored) glFrontFace(GL_CCW);
+    glBindVertexArray(m.gpu.vao);
+    if (m.glow.empty()) glVertexAttrib1f(3, 1.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
+    if (mirrored) glFrontFace(GL_CW);
+    if (additive) glEnable(GL_CULL_FACE);
+    if (mat.noDepthTest) glEnable(GL_DEPTH_TEST);
+}
+
+void GlBackend::EndOpaque() {
+    if (!skyPending_) return;
+    skyPending_ = false;
+    DrawSky(view_, lights_);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend) {
+    if (sprites.empty()) return;
+    SpriteProgram* p = SpriteProgramFor(fog_);
+    if (!p) return;
+    verts_.clear();
+    idx_.clear();
+    static const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const Sprite& s : sprites) {
+        GLuint base = static_cast<GLuint>(verts_.size());
+        for (int k = 0; k < 4; ++k)
+            verts_.push_back({{s.corner[k].x, s.corner[k].y, s.corner[k].z},
+                              {uv[k][0], uv[k][1]},
+                              {s.color.r, s.color.g, s.color.b, s.color.a}});
+        idx_.insert(idx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    Use(p->id);
+    PrepareView(*p, blend == BlendMode::Additive);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(SpriteVertex)),
+                 verts_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(GLuint)), idx_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_INT, nullptr);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlBackend::EndFrame() {
+    if (scaled_) StretchScene();
+    // Leave a plain state for the UI pass that follows.
+    glBindVertexArray(0);
+    glUseProgram(0);
+    currentProgram_ = 0;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, width_, height_);
+}
+
+bool GlBackend::AddsNothing(const Material& mat) {
+    if (!mat.transparent()) return false;
+    const Color c = mat.color();
+    if (mat.blend != BlendMode::Additive) return c.a == 0;
+    const Color e = mat.emissionColor();
+    const float es = mat.emissionStrength();
+    return mat.unlit && c.r == 0 && c.g == 0 && c.b == 0 && e.r * es == 0 && e.g * es == 0 && e.b * es == 0;
+}
+
+GlBackend::MeshProgram* GlBackend::MeshProgramFor(int lights, int fog, bool unlit) {
+    if (unlit) lights = 0;
+    MeshProgram& p = meshPrograms_[MeshKey(lights, fog, unlit)];
+    if (p.id) return &p;
+    if (p.failed) return nullptr;
+    std::string err;
+    p.id = Link(kMeshVs, WithDefines(kMeshFs, lights, fog, unlit).c_str(), err);
+    if (!p.id) {
+        p.failed = true;
+        engine::Log::Error("Renderer: shader build failed: " + err);
+        return nullptr;
+    }
+    auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProj = L("uViewProj"), p.cameraPos = L("uCameraPos"), p.fog = L("uFog"),
+    p.fogColor = L("uFogColor");
+    p.model = L("uModel"), p.normalMat = L("uNormalMat"), p.color = L("uColor"), p.emission = L("uEmission");
+    p.ambient = L("uAmbient"), p.sunDir = L("uSunDir"), p.sunColor = L("uSunColor");
+    p.lightPos = L("uLightPos"), p.lightColor = L("uLightColor"), p.lightDir = L("uLightDir");
+    p.lightSoft = L("uLightSoft");
+    return &p;
+}
+
+GlBackend::SpriteProgram* GlBackend::SpriteProgramFor(int fog) {
+    SpriteProgram& p = spritePrograms_[fog];
+    if (p.id) return &p;
+    if (p.failed) return nullptr;
+    std::string err;
+    p.id = Link(kSpriteVs, WithDefines(kSpriteFs, 0, fog, true).c_str(), err);
+    if (!p.id) {
+        p.failed = true;
+        engine::Log::Error("Renderer: shader build failed: " + err);
+        return nullptr;
+    }
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.cameraPos = glGetUniformLocation(p.id, "uCameraPos");
+    p.fog = glGetUniformLocation(p.id, "uFog");
+    p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+    return &p;
+}
+
+void GlBackend::Use(GLuint program) {
+    if (program == currentProgram_) return;
+    glUseProgram(program);
+    currentProgram_ = program;
+}
+
+bool GlBackend::PrepareView(ViewProgram& p, bool additive) {
+    const bool fresh = p.view != viewSerial_;
+    if (fresh) {
+        p.view = viewSerial_;
+        p.fogBlack = -1;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view_.viewProj[0][0]);
+        glUniform3f(p.cameraPos, view_.position.x, view_.position.y, view_.position.z);
+        glUniform4f(p.fog, static_cast<float>(fog_), RenderSettings::fogStartDistance,
+                    RenderSettings::fogEndDistance, RenderSettings::fogDensity);
+    }
+    if (p.fogBlack != (additive ? 1 : 0)) {
+        p.fogBlack = additive ? 1 : 0;
+        const Color& fc = additive ? Color(0, 0, 0, 1) : RenderSettings::fogColor;
+        glUniform3f(p.fogColor, fc.r, fc.g, fc.b);
+    }
+    return fresh;
+}
+
+void GlBackend::DrawSky(const ViewData& v, const LightData& l) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    Use(sky_);
+    Matrix4 inv = glm::inverse(v.viewProj);
+    glUniformMatrix4fv(ku_.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(ku_.cameraPos, v.position.x, v.position.y, v.position.z);
+    const Color& sky = RenderSettings::skyColor;
+    const Color& hor = RenderSettings::fog ? RenderSettings::fogColor : RenderSettings::skyColor;
+    glUniform3f(ku_.sky, sky.r, sky.g, sky.b);
+    glUniform3f(ku_.horizon, hor.r, hor.g, hor.b);
+    glUniform3f(ku_.sunDir, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
+    glUniform3f(ku_.sunColor, l.sunColor.r, l.sunColor.g, l.sunColor.b);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlBackend::Upload(const Mesh& m) {
+    if (m.gpu.vao && m.gpu.version == m.version()) return true;
+    if (m.vertices.empty() || m.indices.empty()) return false;
+    std::vector<GpuVertex> v(m.vertices.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Vector3& p = m.vertices[i];
+        Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
+        Color c = i < m.colors.size() ? m.colors[i] : Color::White();
+        v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, i < m.glow.size() ? m.glow[i] : 1.0f};
+    }
+    if (!m.gpu.vao) {
+        glGenVertexArrays(1, &m.gpu.vao);
+        glGenBuffers(1, &m.gpu.vbo);
+        glGenBuffers(1, &m.gpu.ibo);
+        Uploaded().insert(&m);
+    }
+    glBindVertexArray(m.gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GpuVertex)), v.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, color));
+    // Meshes without glow data glow all over (a constant attribute of 1).
+    if (m.glow.empty())
+        glDisableVertexAttribArray(3);
+    else {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, glow));
+    }
+    m.gpu.version = m.version();
+    return true;
+}
 
 Backend* CreateGlBackend() {
     auto b = std::make_unique<GlBackend>();
