@@ -45,6 +45,15 @@ struct DrawItem {
     uint32_t lights = ~0u;
 };
 
+// How far p lies from box b (0 inside it).
+inline float DistanceToBox(const Vector3& p, const Bounds& b) {
+    Vector3 d = glm::max(glm::abs(p - b.center) - b.extents, Vector3(0));
+    return glm::length(d);
+}
+
+// The view's lights for an eye at `eye`: the brightest sun, and the point and spot lights that
+// reach within `reach` of it, ranked.
+LightData GatherLights(const Vector3& eye, float reach);
 // How many lamps a draw may take: fewer under a bright sun.
 int LampBudget(const LightData& lights);
 // Of the `candidates` lamps, those that light box `b` most (at most `budget`): each one that
