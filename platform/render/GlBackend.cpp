@@ -151,20 +151,33 @@ GlBackend::~GlBackend() {
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
     if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
     FreeKept();
-    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneTex_) glDeleteTextures(1, &sceneTex_);
+    FreeScene();
+    if (stretch_) glDeleteProgram(stretch_);
+}
+
+GLuint GlBackend::StretchProgram() {
+    if (!stretch_ && !stretchFailed_) {
+        std::string err;
+        stretch_ = Link(kStretchVs, kStretchFs, err);
+        if (!stretch_) {
+            stretchFailed_ = true;
+            engine::Log::Error("Renderer: shader build failed: " + err);
+        }
+    }
+    return stretch_;
 }
 
 void GlBackend::BeginFrame(int w, int h, int sceneW, int sceneH) {
     width_ = w;
     height_ = h;
-    // A smaller scene is drawn in the corner of the window's own buffers (its depth buffer
-    // serves), then copied aside and stretched over the window.
-    scaled_ = sceneW < w || sceneH < h;
-    sceneW_ = sceneW;
-    sceneH_ = sceneH;
+    // A smaller scene is drawn into a framebuffer of its own size and stretched over the window
+    // when the frame ends.
+    scaled_ = (sceneW < w || sceneH < h) && BindScene(sceneW, sceneH);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, w, h);
+    if (scaled_)
+        glViewport(0, 0, sceneW, sceneH);
+    else
+        glViewport(0, 0, w, h);
 }
 
 void GlBackend::ClearScreen(const Color& c) {

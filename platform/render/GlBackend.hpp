@@ -91,11 +91,16 @@ class GlBackend : public Backend {
     GLuint sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint currentProgram_ = 0;
-    // Copies the scene out of the window's corner into a texture, then stretches it over the window.
+    // The scene's own framebuffer at the scene's size, bound for drawing (false when the driver
+    // gives none: the scene is then drawn at the window's size).
+    bool BindScene(int w, int h);
+    void FreeScene();
+    // Stretches the scene over the whole window, which it covers, so the window needs no clear.
     void StretchScene();
-    bool scaled_ = false;
-    int sceneW_ = 0, sceneH_ = 0, sceneTexW_ = 0, sceneTexH_ = 0;
-    GLuint sceneTex_ = 0, sceneFbo_ = 0;
+    GLuint StretchProgram();
+    bool scaled_ = false, sceneFailed_ = false, stretchFailed_ = false;
+    int sceneW_ = 0, sceneH_ = 0;
+    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0, stretch_ = 0;
 
     void FreePicture();
     GLuint pictureFbo_ = 0;

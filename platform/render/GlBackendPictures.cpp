@@ -131,29 +131,70 @@ void GlBackend::FreeKept() {
     kept_ = false;
 }
 
-void GlBackend::StretchScene() {
-    scaled_ = false;
-    glDisable(GL_SCISSOR_TEST);
-    if (!sceneFbo_ || sceneTexW_ != sceneW_ || sceneTexH_ != sceneH_) {
-        if (!sceneTex_) glGenTextures(1, &sceneTex_);
+bool GlBackend::BindScene(int w, int h) {
+    if (sceneFailed_) return false;
+    if (!sceneFbo_ || sceneW_ != w || sceneH_ != h) {
+        FreeScene();
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenTextures(1, &sceneTex_);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        sceneTexW_ = sceneW_;
-        sceneTexH_ = sceneH_;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenRenderbuffers(1, &sceneDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            engine::Log::Error("Renderer: no scaled scene (framebuffer incomplete); drawing at full size");
+            FreeScene();
+            sceneFailed_ = true;
+            return false;
+        }
+        sceneW_ = w;
+        sceneH_ = h;
     }
-    glBindTexture(GL_TEXTURE_2D, sceneTex_);
-    glReadBuffer(GL_BACK);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, sceneW_, sceneH_);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+}
+
+void GlBackend::FreeScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (sceneTex_) glDeleteTextures(1, &sceneTex_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    sceneTex_ = sceneDepth_ = sceneFbo_ = 0;
+    sceneW_ = sceneH_ = 0;
+}
+
+void GlBackend::StretchScene() {
+    scaled_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glViewport(0, 0, width_, height_);
+    if (GLuint p = StretchProgram()) {
+        Use(p);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneTex_);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void GlBackend::FreePicture() {

@@ -151,6 +151,26 @@ void main() {
 }
 )";
 
+// The scene stretched over the window: a quad sampling the scene's picture, which a software
+// renderer draws for less than a scaled blit.
+const char* const kStretchVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 oColor;
+void main() {
+    oColor = texture(uScene, vUv);
+}
+)";
+
 // How much of a pixel's own colour shows through the fog (1 near, 0 lost in it); the mesh and
 // sprite shaders share it.
 const char* const kFogGlsl = R"(

@@ -11,6 +11,8 @@ extern const char* const kSpriteVs;
 extern const char* const kSpriteFs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
+extern const char* const kStretchVs;
+extern const char* const kStretchFs;
 
 // A fragment shader's full source: the lamp count, the fog mode (as FogCode numbers it) and the
 // lit switch first, then the fog function, then body.

@@ -292,6 +292,61 @@ TEST_F(WindowTest, AMeshIsLitByTheLampsThatLightItMost) {
     }
 }
 
+// A lamp far fainter on a big mesh than the brightest one there, with a reach small beside the mesh
+// (a tail lamp on the road under the headlights), leaves its pixels as they are; with the bright
+// one dimmer or off, or on a mesh its reach covers (the car's own body), it lights them.
+TEST_F(WindowTest, AFaintSmallLampShowsOnlyWhereNoBrightOneOutshinesIt) {
+    struct Case {
+        float bright;  // the bright lamp's intensity (0: off)
+        float floor;   // the floor's side
+        bool faintShows;
+    };
+    for (const Case& c :
+         {Case{0.0f, 60, true}, Case{1.0f, 60, true}, Case{4.0f, 60, false}, Case{4.0f, 4, true}}) {
+        auto frame = [&](float faint) {
+            Runtime::Reset();
+            {
+                ConstructionScope scope;
+                RenderSettings::fog = false;
+                RenderSettings::ambientLight = {0.15f, 0.15f, 0.15f, 1};
+                auto* camGo = CreateGameObject("Main Camera");
+                camGo->transform().SetPosition({6, 3, 10});
+                camGo->transform().SetRotation(Euler(15, 0, 0));
+                camGo->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
+                Place("Floor", meshes::Box({c.floor, 0.2f, c.floor}), {6, -0.1f, 20}, {0.5f, 0.5f, 0.5f, 1});
+                auto lamp = [&](Vector3 at, float intensity) {
+                    auto* go = CreateGameObject("Lamp");
+                    go->transform().SetPosition(at);
+                    auto* l = go->AddComponent<Light>(LightType::Point);
+                    l->range = 3;
+                    l->intensity = intensity;
+                };
+                lamp({6, 1, 17.5f}, c.bright);
+                lamp({6, 1, 20}, faint);
+            }
+            Runtime::Frame(1.0 / 60);
+            std::vector<unsigned char> rgb;
+            int w = 0, h = 0;
+            EXPECT_TRUE(Graphics::ReadPixels(rgb, w, h));
+            return rgb;
+        };
+        const auto without = frame(0.0f);
+        const auto with = frame(0.15f);
+        Camera* cam = Camera::main();
+        auto at = [&](const std::vector<unsigned char>& rgb, Vector3 p) {
+            Vector3 s = cam->WorldToScreenPoint(p);
+            return At(rgb, kW, static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y)).g;
+        };
+        const Vector3 under{6, 0, 20.5f};
+        if (c.faintShows)
+            EXPECT_GT(at(with, under), at(without, under) + 4)
+                << "bright " << c.bright << ", floor " << c.floor;
+        else
+            EXPECT_NEAR(at(with, under), at(without, under), 1)
+                << "bright " << c.bright << ", floor " << c.floor;
+    }
+}
+
 // A glow in front of a wall: black adds nothing, yet it still counts as drawn; a glow whose
 // colour or emission is lit shows.
 TEST_F(WindowTest, AGlowShowsOnlyWhenItAddsLight) {
