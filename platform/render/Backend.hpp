@@ -57,7 +57,8 @@ LightData GatherLights(const Vector3& eye, float reach);
 // How many lamps a draw may take: fewer under a bright sun.
 int LampBudget(const LightData& lights);
 // Of the `candidates` lamps, those that light box `b` most (at most `budget`): each one that
-// reaches the box, ranked by its brightness on the box's nearest point. Bit i for light i.
+// reaches the box, ranked by its brightness on the box's nearest point, save a lamp far fainter
+// there than the brightest whose reach is small beside the box. Bit i for light i.
 uint32_t LampsFor(const LightData& lights, uint32_t candidates, const Bounds& b, int budget);
 
 // A flat quad: four corners and one colour; the sprite shader fades it to a soft disc.

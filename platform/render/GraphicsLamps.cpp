@@ -103,6 +103,7 @@ int LampBudget(const LightData& lights) {
 }
 
 uint32_t LampsFor(const LightData& lights, uint32_t candidates, const Bounds& b, int budget) {
+    constexpr float kFaintLamp = 20;
     struct Pick {
         int slot;
         float weight;
@@ -122,8 +123,13 @@ uint32_t LampsFor(const LightData& lights, uint32_t candidates, const Bounds& b,
     budget = std::clamp(budget, 0, LightData::kMaxPerDraw);
     // Brightest first; ties keep the view's order.
     std::stable_sort(picks, picks + n, [](const Pick& a, const Pick& c) { return a.weight > c.weight; });
+    // A lamp under a twentieth of the brightest one's light on a box far bigger than its reach (a
+    // tail lamp on the road under the headlights) shows on few pixels, yet costs all of them.
+    const float half = std::max({b.extents.x, b.extents.y, b.extents.z});
     uint32_t mask = 0;
-    for (int k = 0; k < std::min(n, budget); ++k) mask |= 1u << picks[k].slot;
+    for (int k = 0; k < std::min(n, budget); ++k)
+        if (picks[k].weight * kFaintLamp >= picks[0].weight || lights.range[picks[k].slot] >= half)
+            mask |= 1u << picks[k].slot;
     return mask;
 }
 
