@@ -27,8 +27,6 @@ constexpr Color kTileColor{0.2f, 0.24f, 0.34f, 1};
 constexpr Color kShade{0.02f, 0.03f, 0.06f, 0.72f};
 constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
 constexpr Color kNitroBlue{0.25f, 0.7f, 1.0f, 1};
-constexpr int kDayCar = 6;
-constexpr int kDailyCoins[] = {0, 10000, 15000, 20000, 25000};
 
 // Back to car selection, the panel every offer returns to; without a menu the panel just closes.
 std::function<void()> BackToCarSelection(const MenuPanels& panels, const Ref<GameObject>& panel) {
@@ -79,8 +77,9 @@ void BuildCarRental(const MenuPanels& panels) {
     GameObject* frame = MenuFrame(panel, "Rent Frame", {820, 540}, "RENT A CAR");
     auto* rental = panel->AddComponent<KL_UICarRental>();
 
-    Line(frame, "Rent Offer Text", "Drive it for 3 races: watch one video!", {0, 150}, {700, 40}, 26,
-         kMenuPaleText);
+    Line(frame, "Rent Offer Text",
+         "Drive it for " + std::to_string(KL_UICarRental::RENT_RACES) + " races: watch one video!", {0, 150},
+         {700, 40}, 26, kMenuPaleText);
     if (auto* catalogue = KL_PlayerCars::Instance()) {
         for (int i = 0; i < static_cast<int>(catalogue->cars.size()); ++i) {
             const auto& car = catalogue->cars[i];
@@ -129,11 +128,12 @@ void BuildDailyReward(const MenuPanels& panels) {
     auto* daily = panel->AddComponent<KL_UIDaily>();
     daily->currentSprite = ui::Sprite::Rounded(30);
     daily->currentSprite.name = "Tile On Offer";
-    Line(frame, "Daily Text", "Come back every day: day 5 gives a car!", {0, 170}, {940, 40}, 26,
-         kMenuPaleText);
+    Line(frame, "Daily Text",
+         "Come back every day: day " + std::to_string(KL_UIDaily::LAST_DAY) + " gives a car!", {0, 170},
+         {940, 40}, 26, kMenuPaleText);
 
     const float width = 150, gap = 14;
-    for (int day = 0; day <= 5; ++day) {
+    for (int day = 0; day <= KL_UIDaily::LAST_DAY; ++day) {
         const float x = (day - 2.5f) * (width + gap);
         auto* rect = kit::Place(frame, day == 0 ? "Daily Start" : "Daily Day " + std::to_string(day), {x, 0},
                                 {width, 250});
@@ -145,11 +145,11 @@ void BuildDailyReward(const MenuPanels& panels) {
         } else {
             Line(tile, "Day", "DAY " + std::to_string(day), {0, 90}, {width, 40}, 28);
         }
-        if (day >= 1 && day <= 4) {
+        if (const int coins = KL_UIDaily::CoinsOfDay(day); coins > 0) {
             kit::Fill(kit::Place(tile, "Coin", {0, 10}, {70, 70})->gameObject(), kGold, ui::Sprite::Circle());
-            Line(tile, "Coins", std::to_string(kDailyCoins[day]), {0, -50}, {width, 40}, 30, kGold);
-        } else if (day == 5) {
-            if (const auto* car = CatalogueCar(kDayCar)) {
+            Line(tile, "Coins", std::to_string(coins), {0, -50}, {width, 40}, 30, kGold);
+        } else if (day == KL_UIDaily::LAST_DAY) {
+            if (const auto* car = CatalogueCar(KL_UIDaily::DAY_CAR)) {
                 offers::PaintCarPicture(*CarSideView(tile, "Car Picture", {0, 20}, {130, 58}), *car);
                 Line(tile, "Car Name", car->vehicleName, {0, -50}, {width - 10, 60}, 22, kGold);
             }

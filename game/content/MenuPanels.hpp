@@ -1,12 +1,12 @@
 #pragma once
-// What the menu scene hands to the code that fills its panels: the canvas, the controller and the
-// panel objects (each a full-screen object under the menu canvas, inactive until the controller's
-// EnableMenu switches it on), plus the menu look on the shared interface kit, so the
-// panels look alike.
+// What the menu scene hands to the code that fills its panels: the controller's panels, the
+// canvas and the controller, plus the menu look on the shared interface kit, so the panels look
+// alike.
 #include <functional>
 #include <string>
 
 #include "game/content/UiKit.hpp"
+#include "game/menu/MenuPanelSet.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Sprite.hpp"
 
@@ -21,20 +21,13 @@ class Text;
 
 namespace content {
 
-struct MenuPanels {
+// The panels are the controller's (MenuPanelSet): each a full-screen object under the menu canvas.
+// Each builder adds its component to the panel object itself, so the controller finds it there:
+// daily reward (KL_UIDaily), car rental (KL_UICarRental), underpowered car (KL_UIUnderpowered),
+// the unlock popup (KL_UIUnlocked) and the garage (KL_ModHandler and its buttons).
+struct MenuPanels : MenuPanelSet {
     engine::Ref<engine::GameObject> canvas;
     engine::Ref<KL_MainMenuHandler> controller;
-    // The panels the offers fill: daily reward (KL_UIDaily), car rental (KL_UICarRental),
-    // underpowered car (KL_UIUnderpowered) and the unlock popup (KL_UIUnlocked). Each builder adds
-    // its component to the panel object itself, so the controller finds it there.
-    engine::Ref<engine::GameObject> dailyReward;
-    engine::Ref<engine::GameObject> carRentalMenu;
-    engine::Ref<engine::GameObject> underPoweredMenu;
-    engine::Ref<engine::GameObject> unlockPopup;
-    // The garage panel (KL_ModHandler and its buttons), and car selection, where its back button
-    // and the offers return to (controller->EnableMenu(carSelectionMenu)).
-    engine::Ref<engine::GameObject> modsSelectionMenu;
-    engine::Ref<engine::GameObject> carSelectionMenu;
 };
 
 // Colours of the menu.

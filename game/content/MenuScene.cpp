@@ -186,15 +186,7 @@ void BuildMenuScene() {
         *canvasGo, On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.carSelectionMenu.Get()); }));
     h->modeSelectionMenu->SetActive(false);
 
-    MenuPanels panels;
-    panels.canvas = canvasGo;
-    panels.controller = menu;
-    panels.dailyReward = h->dailyReward;
-    panels.carRentalMenu = h->carRentalMenu;
-    panels.underPoweredMenu = h->underPoweredMenu;
-    panels.unlockPopup = h->unlockPopup;
-    panels.modsSelectionMenu = h->modsSelectionMenu;
-    panels.carSelectionMenu = h->carSelectionMenu;
+    const MenuPanels panels{*h, canvasGo, menu};
     BuildMenuOfferPanels(panels);
     BuildMenuModsPanel(panels);
     BuildBestScores(h->modsSelectionMenu.Get(), *h);

@@ -8,6 +8,6 @@ bool KL_UI_Siren::IsBought() {
     auto* m = PartManager();
     if (!m) return false;
     const std::string root = garage::RootName(*m);
-    return prefs::PlayerPrefs::GetInt(root + "SelectedSiren", -1) == index ||
-           prefs::PlayerPrefs::HasKey(root + "Siren" + std::to_string(index));
+    return prefs::PlayerPrefs::GetInt(root + m->SelectionKey(), -1) == index ||
+           prefs::PlayerPrefs::HasKey(root + m->BoughtKey(index));
 }

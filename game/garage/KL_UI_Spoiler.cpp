@@ -6,5 +6,5 @@
 bool KL_UI_Spoiler::IsBought() {
     if (index == -1) return true;
     auto* m = PartManager();
-    return m && prefs::PlayerPrefs::HasKey(garage::RootName(*m) + "Spoiler" + std::to_string(index));
+    return m && prefs::PlayerPrefs::HasKey(garage::RootName(*m) + m->BoughtKey(index));
 }

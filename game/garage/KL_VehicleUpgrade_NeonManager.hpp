@@ -17,8 +17,6 @@ class KL_VehicleUpgrade_NeonManager : public SelectablePartManager<KL_VehicleUpg
     // The bought key text of neon i: 0 red, 1 green, 2 blue, 3 yellow, 4 orange, 5 white;
     // empty for any other index.
     std::string KeyText(int i) const;
-
-  protected:
     std::string SelectionKey() const override { return "SelectedNeon"; }
     std::string BoughtKey(int i) const override { return KeyText(i); }
 };

@@ -7,7 +7,7 @@
 #include "game/garage/SelectablePartManager.hpp"
 
 class KL_VehicleUpgrade_SirenManager : public SelectablePartManager<KL_VehicleUpgrade_Siren> {
-  protected:
+  public:
     std::string SelectionKey() const override { return "SelectedSiren"; }
     std::string BoughtKey(int i) const override {
         return i >= 0 ? "Siren" + std::to_string(i) : std::string();

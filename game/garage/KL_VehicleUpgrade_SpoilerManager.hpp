@@ -6,7 +6,7 @@
 #include "game/garage/SelectablePartManager.hpp"
 
 class KL_VehicleUpgrade_SpoilerManager : public SelectablePartManager<KL_VehicleUpgrade_Spoiler> {
-  protected:
+  public:
     std::string SelectionKey() const override { return "Spoiler"; }
     std::string BoughtKey(int i) const override { return "Spoiler" + std::to_string(i); }
 };

@@ -48,10 +48,12 @@ class SelectablePartManager : public engine::Component {
         return i == -1 || (i >= 0 && i < static_cast<int>(parts.size()));
     }
 
-  protected:
+    // The per-car suffix of the stored selection, and the one that marks part i bought (empty
+    // for none); the buttons read the same keys.
     virtual std::string SelectionKey() const = 0;
-    // The per-car suffix that marks part i bought; empty for none.
     virtual std::string BoughtKey(int i) const = 0;
+
+  protected:
     std::string Root() const { return garage::RootName(*this); }
 
   private:

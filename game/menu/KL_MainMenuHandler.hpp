@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/KL_PlayerCars.hpp"
+#include "game/menu/MenuPanelSet.hpp"
 #include "game/widgets/MenuLink.hpp"
 #include "platform/engine/Engine.hpp"
 
@@ -25,7 +26,10 @@ namespace vehicle {
 class CarController;
 }
 
-class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler>, public MenuLink {
+// The panels of MenuPanelSet are the controller's own fields.
+class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler>,
+                           public MenuPanelSet,
+                           public MenuLink {
   public:
     // Every showroom car stands at this object's position and rotation.
     engine::Ref<engine::GameObject> carSpawnLocation;
@@ -36,15 +40,9 @@ class KL_MainMenuHandler : public engine::SceneInstance<KL_MainMenuHandler>, pub
     engine::Ref<KL_ModApplier> currentApplier;
     int32_t carIndex = 0;
     engine::Ref<engine::GameObject> optionsMenu;
-    engine::Ref<engine::GameObject> carSelectionMenu;
-    engine::Ref<engine::GameObject> modsSelectionMenu;
     engine::Ref<engine::GameObject> sceneSelectionMenu;
     engine::Ref<engine::GameObject> modeSelectionMenu;
     engine::Ref<engine::GameObject> missionSelectionMenu;
-    engine::Ref<engine::GameObject> dailyReward;
-    engine::Ref<engine::GameObject> carRentalMenu;
-    engine::Ref<engine::GameObject> underPoweredMenu;
-    engine::Ref<engine::GameObject> unlockPopup;
     // The lock over the endless entry while endless races are closed, and the entry's text.
     engine::Ref<engine::GameObject> lockedItem;
     engine::Ref<ui::Text> textToUnlock;

@@ -90,7 +90,7 @@ void KL_UICarRental::Claim() {
             // the panel (or the whole menu) has gone.
             const int index = carIndecies[chosenCarIdx];
             ads->WatchReward(reward_answer::Grant(
-                this, [index] { KL_API::RentVehicle(index, 3); },
+                this, [index] { KL_API::RentVehicle(index, RENT_RACES); },
                 [index](KL_UICarRental&) {
                     auto* menu = MenuLink::Get();
                     if (!menu) return;

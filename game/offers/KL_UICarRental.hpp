@@ -13,6 +13,8 @@ class Text;
 class KL_UICarRental : public engine::Component {
   public:
     static inline int OFFER_TIME = 5;
+    // Races a claimed offer rents the car for.
+    static constexpr int RENT_RACES = 3;
 
     // Catalogue indices of the cars that may be offered, in offer order.
     std::vector<int> carIndecies;

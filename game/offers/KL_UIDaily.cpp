@@ -13,8 +13,7 @@ using prefs::PlayerPrefs;
 namespace {
 const std::string kPriceIndex(KL_UIDaily::PRICE_INDEX);
 const std::string kCompleted(KL_UIDaily::COMPLETED_FEATURE);
-constexpr int kLastDay = 5;
-constexpr int kDayCar = 6;
+constexpr int kLastDay = KL_UIDaily::LAST_DAY;
 
 void RestartStreak(KL_Time* time) {
     PlayerPrefs::SetInt(kPriceIndex, 0);
@@ -91,24 +90,10 @@ void KL_UIDaily::claim() {
     claimedThisOpening_ = true;
     PlayerPrefs::SetInt(kPriceIndex, currentIdx);
     time->SetTimeSignature(DAILY_REWARD_TIME);
-    switch (currentIdx) {
-        case 1:
-            KL_API::AddCurrency(10000);
-            break;
-        case 2:
-            KL_API::AddCurrency(15000);
-            break;
-        case 3:
-            KL_API::AddCurrency(20000);
-            break;
-        case 4:
-            KL_API::AddCurrency(25000);
-            break;
-        case kLastDay:
-            PlayerPrefs::SetInt(kCompleted, 1);
-            KL_API::UnlockVehice(kDayCar);
-            break;
-        default:
-            break;
+    if (currentIdx == kLastDay) {
+        PlayerPrefs::SetInt(kCompleted, 1);
+        KL_API::UnlockVehice(DAY_CAR);
+    } else if (const int coins = CoinsOfDay(currentIdx); coins > 0) {
+        KL_API::AddCurrency(coins);
     }
 }

@@ -16,6 +16,14 @@ class KL_UIDaily : public engine::SceneInstance<KL_UIDaily> {
     // Present once day 5 has been claimed.
     static constexpr std::string_view COMPLETED_FEATURE = "completed_feature";
 
+    // The reward schedule: coins on days 1 to 4, then catalogue car DAY_CAR on the last day,
+    // which ends the feature.
+    static constexpr int LAST_DAY = 5;
+    static constexpr int DAY_CAR = 6;
+    static constexpr int DAY_COINS[LAST_DAY] = {0, 10000, 15000, 20000, 25000};
+    // The coins of `day`; 0 for the car's day and for any day outside the streak.
+    static constexpr int CoinsOfDay(int day) { return day >= 1 && day < LAST_DAY ? DAY_COINS[day] : 0; }
+
     // The day tiles: tile d shows day d (0 to 5).
     std::vector<engine::Ref<engine::GameObject>> items;
     // Marks the tile of the day on offer.

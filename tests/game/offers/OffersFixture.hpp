@@ -62,13 +62,7 @@ class OffersTest : public testsupport::ContentFixture<> {
         KL_MainMenuHandler* menu = KL_MainMenuHandler::Instance();
         EXPECT_NE(menu, nullptr);
         if (!menu) return nullptr;
-        panels.controller = menu;
-        panels.dailyReward = menu->dailyReward;
-        panels.carRentalMenu = menu->carRentalMenu;
-        panels.underPoweredMenu = menu->underPoweredMenu;
-        panels.unlockPopup = menu->unlockPopup;
-        panels.carSelectionMenu = menu->carSelectionMenu;
-        panels.modsSelectionMenu = menu->modsSelectionMenu;
+        panels = {*menu, {}, menu};
         return menu;
     }
     // Which of the menu's panels is open ("" for none, "several" when more than one).
