@@ -1,5 +1,6 @@
 // The menu's garage panel: upgrades, paint, wheels, decals, neon, siren and spoiler for the car in
 // the showroom, its four stat bars, and the showroom camera's controls.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "game/content/MenuPanels.hpp"
 #include "game/data/KL_KorvelProperties.hpp"
 #include "game/data/KL_Wheels.hpp"
+#include "game/garage/GarageItemButton.hpp"
 #include "game/garage/KL_ModHandler.hpp"
 #include "game/garage/KL_UIModificationUpgrade.hpp"
 #include "game/garage/KL_UIModificationWheel.hpp"
@@ -74,26 +76,71 @@ ui::Text* Label(GameObject* parent, const std::string& name, const std::string& 
     return MenuLabel(rt->gameObject(), text, fontSize, color);
 }
 
+// One item of a class view: its object name (the buttons add "Button" and "BuyButton"), its
+// caption, swatch and price, and the index the item button takes (-1 for the "none" item).
+struct Item {
+    std::string name;
+    std::string caption;
+    Color swatch;
+    int price = 0;
+    int index = -1;
+    // Wheels and spoilers: the tile's picture, its name, how to build the part and where from to
+    // look at it; empty for the others, which keep their swatch.
+    std::string picture = {};
+    std::function<void(GameObject&)> build = {};
+    engine::Vector3 view = {};
+};
+
+// A class of the garage: its view, the item button each tile carries, the swatch's shape and the
+// items in tile order.
+struct ItemClass {
+    std::string view;
+    GarageItemButton* (*add)(GameObject& tile, const Item& item);
+    ui::Sprite swatchSprite = ui::Sprite::Rounded(10);
+    std::vector<Item> items;
+};
+
+// The "none" item of a class whose buttons are named `kind`: takes the part off, costs nothing.
+Item NoneItem(const std::string& kind) {
+    return {"No" + kind, "None", Color(0.2f, 0.2f, 0.22f, 1), 0, -1};
+}
+
+template <class B>
+GarageItemButton* AddIndexed(GameObject& tile, const Item& item) {
+    auto* b = tile.AddComponent<B>();
+    b->index = item.index;
+    return b;
+}
+GarageItemButton* AddPaint(GameObject& tile, const Item& item) {
+    auto* b = tile.AddComponent<KL_UI_Color>();
+    b->color = item.swatch;
+    return b;
+}
+GarageItemButton* AddWheel(GameObject& tile, const Item& item) {
+    auto* b = tile.AddComponent<KL_UIModificationWheel>();
+    b->wheelIndex = item.index;
+    return b;
+}
+
 // An item tile: the item control (applies a bought item), with a swatch and a caption, and at its
 // foot the buy control with the price, shown while the item is not bought.
-template <class B>
-B* ItemTile(GameObject* row, int slot, const std::string& name, const std::string& caption, Color swatch,
-            int price, const audio::AudioClipPtr& sound, ui::Sprite swatchSprite = ui::Sprite::Rounded(10)) {
+GarageItemButton* ItemTile(GameObject* row, int slot, const ItemClass& cls, const Item& item,
+                           const audio::AudioClipPtr& sound) {
     const float x = static_cast<float>(slot) * (kTileW + kTileGap) + kTileW / 2;
-    auto* tile = MenuButton(row, name + "Button", "", {0, 0}, {kTileW, kTileH}, kTile);
+    auto* tile = MenuButton(row, item.name + "Button", "", {0, 0}, {kTileW, kTileH}, kTile);
     tile->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {x, 0}, {kTileW, kTileH});
     GameObject* go = tile->gameObject();
     auto* sw = kit::Place(go, "Swatch", {0.5f, 1}, {0.5f, 1}, {0, -38}, {70, 56});
-    kit::Fill(sw->gameObject(), swatch, std::move(swatchSprite));
-    Label(go, "Caption", caption, {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, 17);
-    auto* b = go->AddComponent<B>();
-    b->price = price;
+    kit::Fill(sw->gameObject(), item.swatch, cls.swatchSprite);
+    Label(go, "Caption", item.caption, {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, 17);
+    GarageItemButton* b = cls.add(*go, item);
+    b->price = item.price;
     b->purchaseSound = sound;
-    auto* buy = MenuButton(go, name + "BuyButton", "", {0, 0}, {kTileW - 10, 42}, kMenuGreen);
+    auto* buy = MenuButton(go, item.name + "BuyButton", "", {0, 0}, {kTileW - 10, 42}, kMenuGreen);
     buy->GetComponent<ui::RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0, 27}, {kTileW - 10, 42});
     b->buyButton = buy->gameObject();
-    b->priceText = MenuCaption(buy->gameObject(), std::to_string(price), 20);
-    engine::Ref<B> self = b;
+    b->priceText = MenuCaption(buy->gameObject(), std::to_string(item.price), 20);
+    engine::Ref<GarageItemButton> self = b;
     tile->onClick.Subscribe([self] {
         if (auto* s = self.Get()) s->Upgrade();
     });
@@ -160,12 +207,79 @@ ui::Image* SwatchOf(engine::Component* tile) {
     return t ? t->gameObject()->GetComponent<ui::Image>() : nullptr;
 }
 
-// A class view: the row of tiles along the bottom of the screen.
-GameObject* ClassView(GameObject* panel, const std::string& name, int tiles) {
-    const float w = static_cast<float>(tiles) * (kTileW + kTileGap) - kTileGap;
-    auto* rt = kit::Place(panel, name, {0.5f, 0}, {0.5f, 0}, {60, 100}, {w, kTileH});
-    rt->gameObject()->SetActive(false);
-    return rt->gameObject();
+// A class view: the row of its item tiles along the bottom of the screen, at least one tile wide;
+// the tiles with a picture hand it to `pictures`.
+GameObject* ClassView(GameObject* panel, const ItemClass& cls, const audio::AudioClipPtr& sound,
+                      ItemPictures& pictures) {
+    const int slots = std::max(static_cast<int>(cls.items.size()), 1);
+    const float w = static_cast<float>(slots) * (kTileW + kTileGap) - kTileGap;
+    auto* rt = kit::Place(panel, cls.view, {0.5f, 0}, {0.5f, 0}, {60, 100}, {w, kTileH});
+    GameObject* view = rt->gameObject();
+    view->SetActive(false);
+    for (int i = 0; i < static_cast<int>(cls.items.size()); ++i) {
+        const Item& item = cls.items[i];
+        GarageItemButton* b = ItemTile(view, i, cls, item, sound);
+        if (item.build) pictures.items.push_back({SwatchOf(b), item.picture, item.build, item.view});
+    }
+    return view;
+}
+
+// The garage's item classes after the upgrades, in the order of their buttons.
+std::vector<ItemClass> ItemClasses() {
+    const ui::Sprite tile = ui::Sprite::Rounded(10);
+    ItemClass paint{"Paint Class", AddPaint, tile, {}};
+    for (const Paint& p : kPaints)
+        paint.items.push_back({std::string("Paint") + p.name, p.name, p.color, kPaintPrice});
+
+    ItemClass wheels{"Wheels Class", AddWheel, ui::Sprite::Circle(), {}};
+    if (auto* catalogue = KL_Wheels::Instance()) {
+        for (int i = 0; i < static_cast<int>(catalogue->wheels.size()); ++i) {
+            const std::string caption = i < static_cast<int>(std::size(kWheelNames))
+                                            ? kWheelNames[i]
+                                            : "Wheel " + std::to_string(i + 1);
+            // The wheel's face, a little from the front.
+            wheels.items.push_back({"Wheel" + NoBlanks(caption), caption, Color(0.12f, 0.12f, 0.13f, 1),
+                                    catalogue->wheels[i].price, i, "picture:wheel:" + std::to_string(i),
+                                    [model = catalogue->wheels[i].wheel](GameObject& root) {
+                                        if (auto prefab = engine::Resources::LoadPrefab(model))
+                                            engine::Instantiate(prefab, &root.transform());
+                                    },
+                                    engine::Vector3(-1, -0.12f, -0.35f)});
+        }
+    }
+
+    const Color decalSwatch[] = {{0.95f, 0.95f, 0.93f, 1},
+                                 {0.04f, 0.04f, 0.05f, 1},
+                                 {1, 0.42f, 0.05f, 1},
+                                 {0.1f, 0.9f, 1, 1},
+                                 {0.95f, 0.75f, 0.2f, 1}};
+    const char* const decalCaptions[] = {"White", "Carbon", "Flame", "Cyan", "Gold"};
+    ItemClass decals{"Decals Class", AddIndexed<KL_UI_SetDecal>, tile, {NoneItem("Decal")}};
+    for (int i = 0; i < static_cast<int>(std::size(kDecalDesigns)); ++i)
+        decals.items.push_back(
+            {"Decal" + NoBlanks(kDecalDesigns[i]), decalCaptions[i], decalSwatch[i], kDecalPrice, i});
+
+    ItemClass neon{"Neon Class", AddIndexed<KL_UI_Neon>, tile, {NoneItem("Neon")}};
+    for (int i = 0; i < static_cast<int>(std::size(kNeons)); ++i)
+        neon.items.push_back(
+            {std::string("Neon") + kNeons[i].name, kNeons[i].name, kNeons[i].color, kNeonPrice, i});
+
+    const Color sirenSwatch[] = {{0.9f, 0.15f, 0.5f, 1}, {1, 0.6f, 0.05f, 1}};
+    const char* const sirenCaptions[] = {"Police", "Amber"};
+    ItemClass siren{"Siren Class", AddIndexed<KL_UI_Siren>, tile, {NoneItem("Siren")}};
+    for (int i = 0; i < static_cast<int>(std::size(kSirens)); ++i)
+        siren.items.push_back(
+            {std::string("Siren") + sirenCaptions[i], sirenCaptions[i], sirenSwatch[i], kSirenPrice, i});
+
+    const char* const spoilerCaptions[] = {"Lip", "Wing", "GT Wing"};
+    ItemClass spoiler{"Spoiler Class", AddIndexed<KL_UI_Spoiler>, tile, {NoneItem("Spoiler")}};
+    for (int i = 0; i < static_cast<int>(std::size(kSpoilers)); ++i)
+        // The spoiler on a grey boot lid, seen from behind and above.
+        spoiler.items.push_back(
+            {"Spoiler" + NoBlanks(spoilerCaptions[i]), spoilerCaptions[i], Color(0.45f, 0.47f, 0.5f, 1),
+             kSpoilerPrice, i, "picture:spoiler:" + std::to_string(i),
+             [i](GameObject& root) { BuildSpoilerSample(root, i); }, engine::Vector3(0.55f, -0.5f, 1)});
+    return {paint, wheels, decals, neon, siren, spoiler};
 }
 
 // A horizontal bar (a slider the player cannot move) with its name.
@@ -307,92 +421,22 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     h->upgradesClass = upgrades;
     classes->views.emplace_back(upgrades);
 
-    GameObject* paint = ClassView(panel, "Paint Class", static_cast<int>(std::size(kPaints)));
-    for (int i = 0; i < static_cast<int>(std::size(kPaints)); ++i)
-        ItemTile<KL_UI_Color>(paint, i, std::string("Paint") + kPaints[i].name, kPaints[i].name,
-                              kPaints[i].color, kPaintPrice, sound)
-            ->color = kPaints[i].color;
-    classes->views.emplace_back(paint);
-
-    auto* wheelCatalogue = KL_Wheels::Instance();
-    const int wheels = wheelCatalogue ? static_cast<int>(wheelCatalogue->wheels.size()) : 0;
-    GameObject* wheelView = ClassView(panel, "Wheels Class", std::max(wheels, 1));
-    for (int i = 0; i < wheels; ++i) {
-        const std::string caption =
-            i < static_cast<int>(std::size(kWheelNames)) ? kWheelNames[i] : "Wheel " + std::to_string(i + 1);
-        auto* tile = ItemTile<KL_UIModificationWheel>(
-            wheelView, i, "Wheel" + NoBlanks(caption), caption, Color(0.12f, 0.12f, 0.13f, 1),
-            wheelCatalogue->wheels[i].price, sound, ui::Sprite::Circle());
-        tile->wheelIndex = i;
-        // The wheel's face, a little from the front.
-        pictures->items.push_back({SwatchOf(tile), "picture:wheel:" + std::to_string(i),
-                                   [model = wheelCatalogue->wheels[i].wheel](GameObject& root) {
-                                       if (auto prefab = engine::Resources::LoadPrefab(model))
-                                           engine::Instantiate(prefab, &root.transform());
-                                   },
-                                   engine::Vector3(-1, -0.12f, -0.35f)});
+    for (const ItemClass& cls : ItemClasses()) {
+        GameObject* view = ClassView(panel, cls, sound, *pictures);
+        classes->views.emplace_back(view);
+        if (cls.view != "Decals Class") continue;
+        // Which slot of the body the next decal goes on; the chosen one is lit.
+        const char* const slotCaptions[] = {"Stripes", "Sides", "Roundel"};
+        for (int i = 0; i < static_cast<int>(std::size(kDecalSlots)); ++i) {
+            auto* b = MenuButton(view, std::string("DecalSlot") + slotCaptions[i] + "Button", slotCaptions[i],
+                                 {0, 0}, {140, 40}, kMenuBlue, [handler, classes, i] {
+                                     if (auto* m = handler.Get()) m->SetDecalIndex(i);
+                                     classes->LightSlot(i);
+                                 });
+            b->GetComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {75 + i * 150.0f, 28}, {140, 40});
+            classes->decalSlots.emplace_back(b->GetComponent<ui::Image>());
+        }
     }
-    classes->views.emplace_back(wheelView);
-
-    const int designs = static_cast<int>(std::size(kDecalDesigns));
-    GameObject* decals = ClassView(panel, "Decals Class", designs + 1);
-    ItemTile<KL_UI_SetDecal>(decals, 0, "NoDecal", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index = -1;
-    const Color decalSwatch[] = {{0.95f, 0.95f, 0.93f, 1},
-                                 {0.04f, 0.04f, 0.05f, 1},
-                                 {1, 0.42f, 0.05f, 1},
-                                 {0.1f, 0.9f, 1, 1},
-                                 {0.95f, 0.75f, 0.2f, 1}};
-    const char* const decalCaptions[] = {"White", "Carbon", "Flame", "Cyan", "Gold"};
-    for (int i = 0; i < designs; ++i)
-        ItemTile<KL_UI_SetDecal>(decals, i + 1, "Decal" + NoBlanks(kDecalDesigns[i]), decalCaptions[i],
-                                 decalSwatch[i], kDecalPrice, sound)
-            ->index = i;
-    // Which slot of the body the next decal goes on; the chosen one is lit.
-    const char* const slotCaptions[] = {"Stripes", "Sides", "Roundel"};
-    for (int i = 0; i < static_cast<int>(std::size(kDecalSlots)); ++i) {
-        auto* b = MenuButton(decals, std::string("DecalSlot") + slotCaptions[i] + "Button", slotCaptions[i],
-                             {0, 0}, {140, 40}, kMenuBlue, [handler, classes, i] {
-                                 if (auto* m = handler.Get()) m->SetDecalIndex(i);
-                                 classes->LightSlot(i);
-                             });
-        b->GetComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {75 + i * 150.0f, 28}, {140, 40});
-        classes->decalSlots.emplace_back(b->GetComponent<ui::Image>());
-    }
-    classes->views.emplace_back(decals);
-
-    GameObject* neon = ClassView(panel, "Neon Class", 7);
-    ItemTile<KL_UI_Neon>(neon, 0, "NoNeon", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index = -1;
-    for (int i = 0; i < 6; ++i)
-        ItemTile<KL_UI_Neon>(neon, i + 1, std::string("Neon") + kNeons[i].name, kNeons[i].name,
-                             kNeons[i].color, kNeonPrice, sound)
-            ->index = i;
-    classes->views.emplace_back(neon);
-
-    const Color sirenSwatch[] = {{0.9f, 0.15f, 0.5f, 1}, {1, 0.6f, 0.05f, 1}};
-    const char* const sirenCaptions[] = {"Police", "Amber"};
-    GameObject* siren = ClassView(panel, "Siren Class", static_cast<int>(std::size(kSirens)) + 1);
-    ItemTile<KL_UI_Siren>(siren, 0, "NoSiren", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index = -1;
-    for (int i = 0; i < static_cast<int>(std::size(kSirens)); ++i)
-        ItemTile<KL_UI_Siren>(siren, i + 1, std::string("Siren") + sirenCaptions[i], sirenCaptions[i],
-                              sirenSwatch[i], kSirenPrice, sound)
-            ->index = i;
-    classes->views.emplace_back(siren);
-
-    const char* const spoilerCaptions[] = {"Lip", "Wing", "GT Wing"};
-    GameObject* spoiler = ClassView(panel, "Spoiler Class", static_cast<int>(std::size(kSpoilers)) + 1);
-    ItemTile<KL_UI_Spoiler>(spoiler, 0, "NoSpoiler", "None", Color(0.2f, 0.2f, 0.22f, 1), 0, sound)->index =
-        -1;
-    for (int i = 0; i < static_cast<int>(std::size(kSpoilers)); ++i) {
-        auto* tile =
-            ItemTile<KL_UI_Spoiler>(spoiler, i + 1, "Spoiler" + NoBlanks(spoilerCaptions[i]),
-                                    spoilerCaptions[i], Color(0.45f, 0.47f, 0.5f, 1), kSpoilerPrice, sound);
-        tile->index = i;
-        // The spoiler on a grey boot lid, seen from behind and above.
-        pictures->items.push_back({SwatchOf(tile), "picture:spoiler:" + std::to_string(i),
-                                   [i](GameObject& root) { BuildSpoilerSample(root, i); },
-                                   engine::Vector3(0.55f, -0.5f, 1)});
-    }
-    classes->views.emplace_back(spoiler);
 
     // ---- The class buttons down the left side ----
     const char* const classNames[] = {"Upgrades", "Paint", "Wheels", "Decals", "Neon", "Siren", "Spoiler"};

@@ -62,6 +62,15 @@ ui::Image* CarSideView(GameObject* parent, const std::string& name, Vector2 posi
     return picture;
 }
 
+// An offer panel's start: a shade over the menu that catches every click, and the framed box
+// with its title. Null when the menu has no such panel.
+GameObject* OfferFrame(const Ref<GameObject>& panel, const std::string& name, Vector2 size,
+                       const std::string& title) {
+    if (!panel) return nullptr;
+    kit::Fill(panel.Get(), kShade, ui::Sprite::Solid(), true);
+    return MenuFrame(panel.Get(), name, size, title);
+}
+
 ui::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vector2 position,
                Vector2 size, float fontSize, Color color = Color::White()) {
     auto* label = MenuLabel(kit::Place(parent, name, position, size)->gameObject(), text, fontSize, color);
@@ -71,10 +80,9 @@ ui::Text* Line(GameObject* parent, const std::string& name, const std::string& t
 
 // The rent offer: the offered car, a ring that empties in five seconds, and the video button.
 void BuildCarRental(const MenuPanels& panels) {
+    GameObject* frame = OfferFrame(panels.carRentalMenu, "Rent Frame", {820, 540}, "RENT A CAR");
+    if (!frame) return;
     GameObject* panel = panels.carRentalMenu.Get();
-    if (!panel) return;
-    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
-    GameObject* frame = MenuFrame(panel, "Rent Frame", {820, 540}, "RENT A CAR");
     auto* rental = panel->AddComponent<KL_UICarRental>();
 
     Line(frame, "Rent Offer Text",
@@ -121,10 +129,9 @@ void BuildCarRental(const MenuPanels& panels) {
 // The five-day reward: a start tile and one tile per day, claimed, on offer or locked. Narrow
 // enough to leave a margin round it in a 4:3 window.
 void BuildDailyReward(const MenuPanels& panels) {
+    GameObject* frame = OfferFrame(panels.dailyReward, "Daily Frame", {1020, 560}, "DAILY REWARD");
+    if (!frame) return;
     GameObject* panel = panels.dailyReward.Get();
-    if (!panel) return;
-    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
-    GameObject* frame = MenuFrame(panel, "Daily Frame", {1020, 560}, "DAILY REWARD");
     auto* daily = panel->AddComponent<KL_UIDaily>();
     daily->currentSprite = ui::Sprite::Rounded(30);
     daily->currentSprite.name = "Tile On Offer";
@@ -177,10 +184,9 @@ void BuildDailyReward(const MenuPanels& panels) {
 
 // What a reached level unlocked: a car, two nitro charges or the endless mode.
 void BuildUnlockPopup(const MenuPanels& panels) {
+    GameObject* frame = OfferFrame(panels.unlockPopup, "Unlock Frame", {820, 540}, "UNLOCKED!");
+    if (!frame) return;
     GameObject* panel = panels.unlockPopup.Get();
-    if (!panel) return;
-    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
-    GameObject* frame = MenuFrame(panel, "Unlock Frame", {820, 540}, "UNLOCKED!");
     auto* popup = panel->AddComponent<KL_UIUnlocked>();
     popup->UnlockName = Line(frame, "Unlock Name", "", {0, 150}, {760, 60}, 40, kMenuOrange);
 
@@ -212,10 +218,10 @@ void BuildUnlockPopup(const MenuPanels& panels) {
 
 // A car too weak for the level: three helps for a video, each starting the race.
 void BuildUnderpowered(const MenuPanels& panels) {
+    GameObject* frame =
+        OfferFrame(panels.underPoweredMenu, "Underpowered Frame", {1020, 560}, "CAR TOO WEAK");
+    if (!frame) return;
     GameObject* panel = panels.underPoweredMenu.Get();
-    if (!panel) return;
-    kit::Fill(panel, kShade, ui::Sprite::Solid(), true);
-    GameObject* frame = MenuFrame(panel, "Underpowered Frame", {1020, 560}, "CAR TOO WEAK");
     auto* offers = panel->AddComponent<KL_UIUnderpowered>();
     Line(frame, "Underpowered Text",
          "This car is not strong enough for this level. Watch a video for some help:", {0, 160}, {940, 70},
