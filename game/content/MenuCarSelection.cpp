@@ -109,7 +109,7 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
         kit::Fill(picture->gameObject(), Color::White(),
                   ui::Sprite::File(offers::CarPictureName(car.playerCar)));
         auto* name = kit::Place(e, "Name", {0.5f, 0}, {0.5f, 0}, {0, 14}, {kEntryW - 8, 24});
-        MenuLabel(name->gameObject(), car.vehicleName, 18, kMenuPaleText);
+        MenuLabel(name->gameObject(), car.vehicleName, 18, palette::kPaleText);
         engine::Ref<GameObject> self = e;
         button->onClick.Subscribe([self] {
             if (auto* go = self.Get())
@@ -127,7 +127,7 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
 
 GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
                               const engine::Ref<KL_MainMenuHandler>& menu) {
-    GameObject* panel = FullScreen(canvas, "Car Selection");
+    GameObject* panel = kit::Stretched(canvas, "Car Selection")->gameObject();
 
     auto* name = kit::Place(panel, "Vehicle Name", {0.5f, 1}, {0.5f, 1}, {0, -52}, {640, 64});
     h.vehicleNameText = MenuLabel(name->gameObject(), "", 46);
@@ -146,12 +146,12 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
     bottom("NextCarButton", ">", {1, 0.5f}, {-70, 60}, {86, 120}, Color(0, 0, 0, 0.55f),
            On(menu, [](KL_MainMenuHandler& m) { m.PositiveCarIndex(); }));
     // The one button under the strip that fits the car: race, buy, watch videos or when it opens.
-    auto* race = bottom("RaceButton", "Race", {0.5f, 0}, {0, 72}, {360, 96}, kMenuOrange,
+    auto* race = bottom("RaceButton", "Race", {0.5f, 0}, {0, 72}, {360, 96}, palette::kOrange,
                         On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.modeSelectionMenu.Get()); }));
     race->gameObject()->AddComponent<KL_UIKeyEnter>();
     h.selectCarButton = race->gameObject();
     h.levelBtnText = race->GetComponentInChildren<ui::Text>(true);
-    auto* buy = bottom("BuyCarButton", "", {0.5f, 0}, {0, 72}, {360, 96}, kMenuGreen,
+    auto* buy = bottom("BuyCarButton", "", {0.5f, 0}, {0, 72}, {360, 96}, palette::kGreen,
                        On(menu, [](KL_MainMenuHandler& m) { m.BuyCar(); }));
     auto* coin = kit::Place(buy->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {52, 0}, {46, 46});
     kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
@@ -162,17 +162,17 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
                              On(menu, [](KL_MainMenuHandler& m) { m.WatchRvForCar(); }))
                           ->gameObject();
     auto* unlock =
-        bottom("UnlockInfoButton", "Unlocked at level 0", {0.5f, 0}, {0, 72}, {440, 96}, kMenuGrey);
+        bottom("UnlockInfoButton", "Unlocked at level 0", {0.5f, 0}, {0, 72}, {440, 96}, palette::kGrey);
     unlock->GetComponentInChildren<ui::Text>(true)->fontSize = 30;
     h.levelUnlockButton = unlock->gameObject();
 
     h.upgradeCarButton =
-        bottom("GarageButton", "Garage", {1, 0}, {-150, 72}, {230, 84}, kMenuBlue,
+        bottom("GarageButton", "Garage", {1, 0}, {-150, 72}, {230, 84}, palette::kBlue,
                On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.modsSelectionMenu.Get()); }))
             ->gameObject();
-    bottom("QuitButton", "Quit", {0, 0}, {120, 72}, {170, 84}, kMenuGrey,
+    bottom("QuitButton", "Quit", {0, 0}, {120, 72}, {170, 84}, palette::kGrey,
            On(menu, [](KL_MainMenuHandler& m) { m.QuitGame(); }));
-    bottom("OptionsButton", "Options", {0, 1}, {120, -52}, {200, 68}, kMenuGrey,
+    bottom("OptionsButton", "Options", {0, 1}, {120, -52}, {200, 68}, palette::kGrey,
            On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.optionsMenu.Get()); }));
 
     // Shown while the garage works on the car; a car change always closes it.

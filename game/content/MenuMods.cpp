@@ -70,12 +70,6 @@ std::string NoBlanks(std::string s) {
     return s;
 }
 
-ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
-                Vector2 pos, Vector2 size, float fontSize, Color color = Color::White()) {
-    auto* rt = kit::Place(parent, name, anchor, anchor, pos, size);
-    return MenuLabel(rt->gameObject(), text, fontSize, color);
-}
-
 // One item of a class view: its object name (the buttons add "Button" and "BuyButton"), its
 // caption, swatch and price, and the index the item button takes (-1 for the "none" item).
 struct Item {
@@ -132,11 +126,12 @@ GarageItemButton* ItemTile(GameObject* row, int slot, const ItemClass& cls, cons
     GameObject* go = tile->gameObject();
     auto* sw = kit::Place(go, "Swatch", {0.5f, 1}, {0.5f, 1}, {0, -38}, {70, 56});
     kit::Fill(sw->gameObject(), item.swatch, cls.swatchSprite);
-    Label(go, "Caption", item.caption, {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, 17);
+    kit::LabelAt(go, "Caption", {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, item.caption, 17, Color::White(),
+                 kMenuText);
     GarageItemButton* b = cls.add(*go, item);
     b->price = item.price;
     b->purchaseSound = sound;
-    auto* buy = MenuButton(go, item.name + "BuyButton", "", {0, 0}, {kTileW - 10, 42}, kMenuGreen);
+    auto* buy = MenuButton(go, item.name + "BuyButton", "", {0, 0}, {kTileW - 10, 42}, palette::kGreen);
     buy->GetComponent<ui::RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0, 27}, {kTileW - 10, 42});
     b->buyButton = buy->gameObject();
     b->priceText = MenuCaption(buy->gameObject(), std::to_string(item.price), 20);
@@ -284,15 +279,16 @@ std::vector<ItemClass> ItemClasses() {
 
 // A horizontal bar (a slider the player cannot move) with its name.
 ui::Slider* StatBar(GameObject* parent, const std::string& name, const std::string& caption, float y) {
-    Label(parent, name + " Label", caption, {0, 1}, {60, y}, {110, 26}, 18, kMenuPaleText)->alignment =
-        ui::Text::Anchor::MiddleLeft;
+    kit::LabelAt(parent, name + " Label", {0, 1}, {60, y}, {110, 26}, caption, 18, palette::kPaleText,
+                 kMenuText)
+        ->alignment = ui::Text::Anchor::MiddleLeft;
     auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {120 + 60, y}, {120, 14});
-    kit::Fill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(7));
+    kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(7));
     auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
     fill->anchorMin = {0, 0};
     fill->anchorMax = {0, 1};
     fill->sizeDelta = {0, 0};
-    kit::Fill(fill->gameObject(), kMenuOrange, ui::Sprite::Rounded(7));
+    kit::Fill(fill->gameObject(), palette::kOrange, ui::Sprite::Rounded(7));
     auto* s = bar->gameObject()->AddComponent<ui::Slider>();
     s->fillRect = fill;
     s->interactable = false;
@@ -302,15 +298,16 @@ ui::Slider* StatBar(GameObject* parent, const std::string& name, const std::stri
 // A slider the player drags, with its caption.
 ui::Slider* ControlSlider(GameObject* parent, const std::string& name, const std::string& caption, float y,
                           float minValue, float maxValue, float value) {
-    Label(parent, name + " Label", caption, {0, 1}, {115, y + 22}, {210, 24}, 17, kMenuPaleText)->alignment =
-        ui::Text::Anchor::MiddleLeft;
+    kit::LabelAt(parent, name + " Label", {0, 1}, {115, y + 22}, {210, 24}, caption, 17, palette::kPaleText,
+                 kMenuText)
+        ->alignment = ui::Text::Anchor::MiddleLeft;
     auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {125, y}, {230, 18});
-    kit::Fill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(9), true);
+    kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(9), true);
     auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
     fill->anchorMin = {0, 0};
     fill->anchorMax = {0, 1};
     fill->sizeDelta = {0, 0};
-    kit::Fill(fill->gameObject(), kMenuBlue, ui::Sprite::Rounded(9));
+    kit::Fill(fill->gameObject(), palette::kBlue, ui::Sprite::Rounded(9));
     auto* s = bar->gameObject()->AddComponent<ui::Slider>();
     s->fillRect = fill;
     s->minValue = minValue;
@@ -326,7 +323,7 @@ struct Classes {
     void LightSlot(int i) {
         for (size_t k = 0; k < decalSlots.size(); ++k)
             if (auto* img = decalSlots[k].Get())
-                img->color = static_cast<int>(k) == i ? kMenuOrange : kMenuBlue;
+                img->color = static_cast<int>(k) == i ? palette::kOrange : palette::kBlue;
     }
 };
 
@@ -372,16 +369,19 @@ GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
         auto* tile = kit::Place(view, std::string(u.name) + " Upgrade", {0, 0.5f}, {0, 0.5f},
                                 {i * (w + gap) + w / 2, 0}, {w, kTileH});
         kit::Fill(tile->gameObject(), kTile, ui::Sprite::Rounded(14));
-        Label(tile->gameObject(), "Title", u.caption, {0.5f, 1}, {0, -20}, {w - 10, 30}, 20);
-        Label(tile->gameObject(), "Level Caption", "LEVEL", {0.5f, 1}, {-22, -55}, {70, 28}, 16,
-              kMenuPaleText);
-        *u.level = Label(tile->gameObject(), "Level", "0", {0.5f, 1}, {30, -55}, {60, 30}, 24, kMenuOrange);
+        kit::LabelAt(tile->gameObject(), "Title", {0.5f, 1}, {0, -20}, {w - 10, 30}, u.caption, 20,
+                     Color::White(), kMenuText);
+        kit::LabelAt(tile->gameObject(), "Level Caption", {0.5f, 1}, {-22, -55}, {70, 28}, "LEVEL", 16,
+                     palette::kPaleText, kMenuText);
+        *u.level = kit::LabelAt(tile->gameObject(), "Level", {0.5f, 1}, {30, -55}, {60, 30}, "0", 24,
+                                palette::kOrange, kMenuText);
         auto* button = MenuButton(tile->gameObject(), std::string("Upgrade") + u.name + "Button", "", {0, 0},
-                                  {w - 16, 56}, kMenuGreen);
+                                  {w - 16, 56}, palette::kGreen);
         button->GetComponent<ui::RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0, 36}, {w - 16, 56});
         auto* coin = kit::Place(button->gameObject(), "Price Badge", {0, 0.5f}, {0, 0.5f}, {24, 0}, {30, 30});
         auto* badge = kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
-        auto* price = Label(button->gameObject(), "Price", "500", {0.5f, 0.5f}, {14, 0}, {w - 50, 44}, 22);
+        auto* price = kit::LabelAt(button->gameObject(), "Price", {0.5f, 0.5f}, {14, 0}, {w - 50, 44}, "500",
+                                   22, Color::White(), kMenuText);
         auto* up = button->gameObject()->AddComponent<KL_UIModificationUpgrade>();
         up->upgradeClass = u.cls;
         up->priceLabel = price;
@@ -410,7 +410,7 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     const engine::Ref<KL_MainMenuHandler> menu = panels.controller;
     const audio::AudioClipPtr sound = audio::Clips::Get("coin");
 
-    auto* back = MenuButton(panel, "ModsBackButton", "Back", {0, 0}, {180, 64}, kMenuGrey, [menu] {
+    auto* back = MenuButton(panel, "ModsBackButton", "Back", {0, 0}, {180, 64}, palette::kGrey, [menu] {
         if (auto* m = menu.Get()) m->EnableMenu(m->carSelectionMenu.Get());
     });
     back->GetComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {110, -52}, {180, 64});
@@ -429,7 +429,7 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
         const char* const slotCaptions[] = {"Stripes", "Sides", "Roundel"};
         for (int i = 0; i < static_cast<int>(std::size(kDecalSlots)); ++i) {
             auto* b = MenuButton(view, std::string("DecalSlot") + slotCaptions[i] + "Button", slotCaptions[i],
-                                 {0, 0}, {140, 40}, kMenuBlue, [handler, classes, i] {
+                                 {0, 0}, {140, 40}, palette::kBlue, [handler, classes, i] {
                                      if (auto* m = handler.Get()) m->SetDecalIndex(i);
                                      classes->LightSlot(i);
                                  });
@@ -467,7 +467,7 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
 
     // ---- Stat bars and the camera, down the right side ----
     auto* side = kit::Place(panel, "Car Stats", {1, 1}, {1, 1}, {-150, -250}, {280, 300});
-    kit::Fill(side->gameObject(), kMenuPanelColor, ui::Sprite::Rounded(16));
+    kit::Fill(side->gameObject(), palette::kPanel, ui::Sprite::Rounded(16));
     GameObject* stats = side->gameObject();
     h->engine = StatBar(stats, "EngineBar", "ENGINE", -30);
     h->brake = StatBar(stats, "BrakeBar", "BRAKES", -62);
@@ -475,10 +475,11 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     h->handling = StatBar(stats, "HandlingBar", "HANDLING", -126);
 
     auto* rotate = kit::Place(stats, "AutoRotateToggle", {0, 1}, {0, 1}, {140, -170}, {250, 40});
-    kit::Fill(rotate->gameObject(), kMenuGrey, ui::Sprite::Rounded(10), true);
+    kit::Fill(rotate->gameObject(), palette::kGrey, ui::Sprite::Rounded(10), true);
     auto* check = kit::Place(rotate->gameObject(), "Check", {0, 0.5f}, {0, 0.5f}, {22, 0}, {24, 24});
-    auto* mark = kit::Fill(check->gameObject(), kMenuGreen, ui::Sprite::Rounded(5));
-    Label(rotate->gameObject(), "Caption", "Turn the car", {0.5f, 0.5f}, {20, 0}, {200, 30}, 18);
+    auto* mark = kit::Fill(check->gameObject(), palette::kGreen, ui::Sprite::Rounded(5));
+    kit::LabelAt(rotate->gameObject(), "Caption", {0.5f, 0.5f}, {20, 0}, {200, 30}, "Turn the car", 18,
+                 Color::White(), kMenuText);
     rotate->gameObject()->AddComponent<KL_UIButtonSound>();
     auto* toggle = rotate->gameObject()->AddComponent<ui::Toggle>();
     toggle->graphic = mark;

@@ -48,7 +48,7 @@ const KL_PlayerCars::Cars* CatalogueCar(int index) {
 ui::Image* CarSideView(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
     auto* rect = kit::Place(parent, name, position, size);
     GameObject* go = rect->gameObject();
-    auto* picture = kit::Fill(go, kMenuGrey, ui::Sprite::Rounded(14));
+    auto* picture = kit::Fill(go, palette::kGrey, ui::Sprite::Rounded(14));
     kit::Fill(kit::Place(go, "Cabin", {-size.x * 0.04f, size.y * 0.55f}, {size.x * 0.5f, size.y * 0.6f})
                   ->gameObject(),
               Color(0, 0, 0, 0.25f), ui::Sprite::Rounded(12));
@@ -71,13 +71,6 @@ GameObject* OfferFrame(const Ref<GameObject>& panel, const std::string& name, Ve
     return MenuFrame(panel.Get(), name, size, title);
 }
 
-ui::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vector2 position,
-               Vector2 size, float fontSize, Color color = Color::White()) {
-    auto* label = MenuLabel(kit::Place(parent, name, position, size)->gameObject(), text, fontSize, color);
-    label->wrap = true;
-    return label;
-}
-
 // The rent offer: the offered car, a ring that empties in five seconds, and the video button.
 void BuildCarRental(const MenuPanels& panels) {
     GameObject* frame = OfferFrame(panels.carRentalMenu, "Rent Frame", {820, 540}, "RENT A CAR");
@@ -85,9 +78,9 @@ void BuildCarRental(const MenuPanels& panels) {
     GameObject* panel = panels.carRentalMenu.Get();
     auto* rental = panel->AddComponent<KL_UICarRental>();
 
-    Line(frame, "Rent Offer Text",
-         "Drive it for " + std::to_string(KL_UICarRental::RENT_RACES) + " races: watch one video!", {0, 150},
-         {700, 40}, 26, kMenuPaleText);
+    kit::LabelAt(frame, "Rent Offer Text", kCentre, {0, 150}, {700, 40},
+                 "Drive it for " + std::to_string(KL_UICarRental::RENT_RACES) + " races: watch one video!",
+                 26, palette::kPaleText, kMenuWrapped);
     if (auto* catalogue = KL_PlayerCars::Instance()) {
         for (int i = 0; i < static_cast<int>(catalogue->cars.size()); ++i) {
             const auto& car = catalogue->cars[i];
@@ -95,7 +88,8 @@ void BuildCarRental(const MenuPanels& panels) {
             auto* show = kit::Place(frame, "Rent Car " + car.playerCar, {-80, 10}, {420, 220});
             GameObject* go = show->gameObject();
             offers::PaintCarPicture(*CarSideView(go, "Car Picture", {0, 30}, {260, 117}), car);
-            Line(go, "Car Name", car.vehicleName, {0, -70}, {420, 50}, 36);
+            kit::LabelAt(go, "Car Name", kCentre, {0, -70}, {420, 50}, car.vehicleName, 36, Color::White(),
+                         kMenuWrapped);
             go->SetActive(false);
             rental->carIndecies.push_back(i);
             rental->cars.push_back(go);
@@ -106,23 +100,23 @@ void BuildCarRental(const MenuPanels& panels) {
     auto* ring = kit::Place(frame, "Timer", {250, 20}, {150, 150});
     kit::Fill(ring->gameObject(), Color(1, 1, 1, 0.12f), ui::Sprite::Circle());
     auto* fill = kit::Fill(kit::Place(ring->gameObject(), "Timer Ring", {0, 0}, {150, 150})->gameObject(),
-                           kMenuOrange, ui::Sprite::Circle());
+                           palette::kOrange, ui::Sprite::Circle());
     fill->type = ui::Image::Type::Filled;
     fill->fillMethod = ui::Image::FillMethod::Radial360;
     fill->fillOrigin = 2;
     fill->fillClockwise = true;
-    kit::Fill(kit::Place(ring->gameObject(), "Timer Hole", {0, 0}, {112, 112})->gameObject(), kMenuPanelColor,
+    kit::Fill(kit::Place(ring->gameObject(), "Timer Hole", {0, 0}, {112, 112})->gameObject(), palette::kPanel,
               ui::Sprite::Circle());
     rental->timerImg = fill;
     rental->timerText =
         MenuLabel(kit::Place(ring->gameObject(), "Timer Text", {0, 0}, {100, 100})->gameObject(),
                   std::to_string(KL_UICarRental::OFFER_TIME), 56);
 
-    MenuButton(frame, "RentClaimButton", "WATCH VIDEO", {110, -195}, {340, 80}, kMenuGreen,
+    MenuButton(frame, "RentClaimButton", "WATCH VIDEO", {110, -195}, {340, 80}, palette::kGreen,
                [ref = Ref<KL_UICarRental>(rental)] {
                    if (ref) ref->Claim();
                });
-    MenuButton(frame, "RentCloseButton", "NO THANKS", {-240, -195}, {240, 80}, kMenuGrey,
+    MenuButton(frame, "RentCloseButton", "NO THANKS", {-240, -195}, {240, 80}, palette::kGrey,
                BackToCarSelection(panels, panel));
 }
 
@@ -135,9 +129,9 @@ void BuildDailyReward(const MenuPanels& panels) {
     auto* daily = panel->AddComponent<KL_UIDaily>();
     daily->currentSprite = ui::Sprite::Rounded(30);
     daily->currentSprite.name = "Tile On Offer";
-    Line(frame, "Daily Text",
-         "Come back every day: day " + std::to_string(KL_UIDaily::LAST_DAY) + " gives a car!", {0, 170},
-         {940, 40}, 26, kMenuPaleText);
+    kit::LabelAt(frame, "Daily Text", kCentre, {0, 170}, {940, 40},
+                 "Come back every day: day " + std::to_string(KL_UIDaily::LAST_DAY) + " gives a car!", 26,
+                 palette::kPaleText, kMenuWrapped);
 
     const float width = 150, gap = 14;
     for (int day = 0; day <= KL_UIDaily::LAST_DAY; ++day) {
@@ -148,17 +142,21 @@ void BuildDailyReward(const MenuPanels& panels) {
         auto* face = kit::Fill(tile, kTileColor, ui::Sprite::Rounded(12));
         face->sprite.name = "Tile";
         if (day == 0) {
-            Line(tile, "Day", "START", {0, 80}, {width, 40}, 28);
+            kit::LabelAt(tile, "Day", kCentre, {0, 80}, {width, 40}, "START", 28, Color::White(),
+                         kMenuWrapped);
         } else {
-            Line(tile, "Day", "DAY " + std::to_string(day), {0, 90}, {width, 40}, 28);
+            kit::LabelAt(tile, "Day", kCentre, {0, 90}, {width, 40}, "DAY " + std::to_string(day), 28,
+                         Color::White(), kMenuWrapped);
         }
         if (const int coins = KL_UIDaily::CoinsOfDay(day); coins > 0) {
             kit::Fill(kit::Place(tile, "Coin", {0, 10}, {70, 70})->gameObject(), kGold, ui::Sprite::Circle());
-            Line(tile, "Coins", std::to_string(coins), {0, -50}, {width, 40}, 30, kGold);
+            kit::LabelAt(tile, "Coins", kCentre, {0, -50}, {width, 40}, std::to_string(coins), 30, kGold,
+                         kMenuWrapped);
         } else if (day == KL_UIDaily::LAST_DAY) {
             if (const auto* car = CatalogueCar(KL_UIDaily::DAY_CAR)) {
                 offers::PaintCarPicture(*CarSideView(tile, "Car Picture", {0, 20}, {130, 58}), *car);
-                Line(tile, "Car Name", car->vehicleName, {0, -50}, {width - 10, 60}, 22, kGold);
+                kit::LabelAt(tile, "Car Name", kCentre, {0, -50}, {width - 10, 60}, car->vehicleName, 22,
+                             kGold, kMenuWrapped);
             }
         }
         // Over the tile: claimed days get a tick, days still to come a lock; the scene shows every
@@ -166,20 +164,20 @@ void BuildDailyReward(const MenuPanels& panels) {
         auto* container = kit::Place(tile, "Container Claim", {0, 0}, {width, 250});
         kit::Fill(container->gameObject(), kShade, ui::Sprite::Rounded(12));
         auto* lock = kit::Place(container->gameObject(), "Icon Lock", {0, -100}, {width, 40});
-        MenuLabel(lock->gameObject(), "LOCKED", 24, kMenuPaleText);
+        MenuLabel(lock->gameObject(), "LOCKED", 24, palette::kPaleText);
         auto* claimed = kit::Place(container->gameObject(), "Icon Claimed", {0, -100}, {width, 40});
-        MenuLabel(claimed->gameObject(), "CLAIMED", 24, kMenuGreen);
+        MenuLabel(claimed->gameObject(), "CLAIMED", 24, palette::kGreen);
         claimed->gameObject()->SetActive(false);
         daily->items.push_back(tile);
     }
 
     auto close = BackToCarSelection(panels, panel);
-    MenuButton(frame, "DailyClaimButton", "CLAIM", {0, -210}, {320, 80}, kMenuGreen,
+    MenuButton(frame, "DailyClaimButton", "CLAIM", {0, -210}, {320, 80}, palette::kGreen,
                [ref = Ref<KL_UIDaily>(daily), close] {
                    if (ref) ref->claim();
                    close();
                });
-    MenuButton(frame, "DailyCloseButton", "LATER", {370, -210}, {200, 70}, kMenuGrey, close);
+    MenuButton(frame, "DailyCloseButton", "LATER", {370, -210}, {200, 70}, palette::kGrey, close);
 }
 
 // What a reached level unlocked: a car, two nitro charges or the endless mode.
@@ -188,7 +186,8 @@ void BuildUnlockPopup(const MenuPanels& panels) {
     if (!frame) return;
     GameObject* panel = panels.unlockPopup.Get();
     auto* popup = panel->AddComponent<KL_UIUnlocked>();
-    popup->UnlockName = Line(frame, "Unlock Name", "", {0, 150}, {760, 60}, 40, kMenuOrange);
+    popup->UnlockName = kit::LabelAt(frame, "Unlock Name", kCentre, {0, 150}, {760, 60}, "", 40,
+                                     palette::kOrange, kMenuWrapped);
 
     auto* carGroup = kit::Place(frame, "Car Unlock", {0, 20}, {600, 180});
     CarSideView(carGroup->gameObject(), "car", {0, 10}, {380, 171});
@@ -211,8 +210,9 @@ void BuildUnlockPopup(const MenuPanels& panels) {
     for (GameObject* group : {carGroup->gameObject(), nitroGroup->gameObject(), endlessGroup->gameObject()})
         group->SetActive(false);
 
-    popup->PriceDescription = Line(frame, "Unlock Description", "", {0, -110}, {760, 50}, 28, kMenuPaleText);
-    MenuButton(frame, "UnlockContinueButton", "CONTINUE", {0, -195}, {320, 80}, kMenuGreen,
+    popup->PriceDescription = kit::LabelAt(frame, "Unlock Description", kCentre, {0, -110}, {760, 50}, "", 28,
+                                           palette::kPaleText, kMenuWrapped);
+    MenuButton(frame, "UnlockContinueButton", "CONTINUE", {0, -195}, {320, 80}, palette::kGreen,
                BackToCarSelection(panels, panel));
 }
 
@@ -223,9 +223,9 @@ void BuildUnderpowered(const MenuPanels& panels) {
     if (!frame) return;
     GameObject* panel = panels.underPoweredMenu.Get();
     auto* offers = panel->AddComponent<KL_UIUnderpowered>();
-    Line(frame, "Underpowered Text",
-         "This car is not strong enough for this level. Watch a video for some help:", {0, 160}, {940, 70},
-         26, kMenuPaleText);
+    kit::LabelAt(frame, "Underpowered Text", kCentre, {0, 160}, {940, 70},
+                 "This car is not strong enough for this level. Watch a video for some help:", 26,
+                 palette::kPaleText, kMenuWrapped);
 
     struct Offer {
         const char* name;
@@ -235,10 +235,10 @@ void BuildUnderpowered(const MenuPanels& panels) {
         void (KL_UIUnderpowered::*action)();
     };
     const Offer list[] = {
-        {"UnderpoweredExtraTimeButton", "+30 SEC", "more time for the race", kMenuBlue,
+        {"UnderpoweredExtraTimeButton", "+30 SEC", "more time for the race", palette::kBlue,
          &KL_UIUnderpowered::ExtraTime},
         {"UnderpoweredNitroButton", "2 NOS", "two nitro charges", kNitroBlue, &KL_UIUnderpowered::AddNOS},
-        {"UnderpoweredRentButton", "FASTER CAR", "one race in a stronger car", kMenuOrange,
+        {"UnderpoweredRentButton", "FASTER CAR", "one race in a stronger car", palette::kOrange,
          &KL_UIUnderpowered::RentCar},
     };
     for (int i = 0; i < 3; ++i) {
@@ -248,11 +248,12 @@ void BuildUnderpowered(const MenuPanels& panels) {
                                       if (auto* self = ref.Get()) (self->*action)();
                                   });
         GameObject* go = button->gameObject();
-        Line(go, "Title", o.title, {0, 50}, {270, 60}, 40);
-        Line(go, "Detail", o.detail, {0, -10}, {270, 50}, 22);
-        Line(go, "Video", "WATCH VIDEO", {0, -75}, {270, 40}, 22, Color(1, 1, 1, 0.85f));
+        kit::LabelAt(go, "Title", kCentre, {0, 50}, {270, 60}, o.title, 40, Color::White(), kMenuWrapped);
+        kit::LabelAt(go, "Detail", kCentre, {0, -10}, {270, 50}, o.detail, 22, Color::White(), kMenuWrapped);
+        kit::LabelAt(go, "Video", kCentre, {0, -75}, {270, 40}, "WATCH VIDEO", 22, Color(1, 1, 1, 0.85f),
+                     kMenuWrapped);
     }
-    MenuButton(frame, "UnderpoweredCloseButton", "BACK", {0, -205}, {240, 70}, kMenuGrey,
+    MenuButton(frame, "UnderpoweredCloseButton", "BACK", {0, -205}, {240, 70}, palette::kGrey,
                BackToCarSelection(panels, panel));
 }
 

@@ -30,14 +30,13 @@ struct MenuPanels : MenuPanelSet {
     engine::Ref<KL_MainMenuHandler> controller;
 };
 
-// Colours of the menu.
-inline constexpr engine::Color kMenuPanelColor{0.06f, 0.08f, 0.13f, 0.94f};
-inline constexpr engine::Color kMenuOrange{1.0f, 0.62f, 0.08f, 1};
-inline constexpr engine::Color kMenuBlue{0.16f, 0.45f, 0.95f, 1};
-inline constexpr engine::Color kMenuGreen{0.2f, 0.75f, 0.3f, 1};
-inline constexpr engine::Color kMenuGrey{0.28f, 0.31f, 0.38f, 1};
-inline constexpr engine::Color kMenuRed{0.85f, 0.2f, 0.2f, 1};
-inline constexpr engine::Color kMenuPaleText{0.78f, 0.82f, 0.9f, 1};
+namespace palette = kit::palette;
+
+// The menu's labels: bold, with a soft shadow, on one line; the offers' longer lines wrap.
+inline constexpr kit::TextLook kMenuText{true, engine::Color(0, 0, 0, 0.5f)};
+inline constexpr kit::TextLook kMenuWrapped{true, engine::Color(0, 0, 0, 0.5f), engine::Color::Clear(), 1.5f,
+                                            true};
+inline constexpr engine::Vector2 kCentre{0.5f, 0.5f};
 
 // A label on the object itself, centred, bold, no wrapping.
 ui::Text* MenuLabel(engine::GameObject* go, const std::string& text, float size,

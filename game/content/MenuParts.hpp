@@ -10,13 +10,6 @@
 
 namespace content {
 
-// A full-screen object under the parent.
-engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& name);
-// A label on an object of its own, placed in the parent.
-ui::Text* SubText(engine::GameObject* parent, const std::string& name, const std::string& text,
-                  engine::Vector2 position, engine::Vector2 size, float fontSize,
-                  engine::Color color = engine::Color::White());
-
 // Wraps a controller call for a button: nothing happens once the controller is gone.
 template <class F>
 std::function<void()> On(const engine::Ref<KL_MainMenuHandler>& menu, F f) {

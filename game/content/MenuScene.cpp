@@ -45,28 +45,30 @@ void BuildCoins(GameObject* canvas, KL_MainMenuHandler& h) {
 // The race choice: the stored level, or endless once it is open.
 GameObject* BuildModeSelection(GameObject* canvas, KL_MainMenuHandler& h,
                                const engine::Ref<KL_MainMenuHandler>& menu) {
-    GameObject* panel = FullScreen(canvas, "Mode Selection");
+    GameObject* panel = kit::Stretched(canvas, "Mode Selection")->gameObject();
     kit::Fill(panel, Color(0, 0, 0, 0.35f), ui::Sprite::Solid(), true);
     GameObject* frame = MenuFrame(panel, "Mode Frame", {780, 440}, "Choose a race");
     auto* level =
-        MenuButton(frame, "LevelRaceButton", "", {-190, -5}, {330, 240}, kMenuOrange,
+        MenuButton(frame, "LevelRaceButton", "", {-190, -5}, {330, 240}, palette::kOrange,
                    On(menu, [](KL_MainMenuHandler& m) { m.TryStartRaceOrShowUnderpowered(false); }));
     level->gameObject()->AddComponent<KL_UIKeyEnter>();
-    h.levelToPlayMission =
-        SubText(level->gameObject(), "Level Label", "Play Level 1", {0, 30}, {310, 70}, 40);
-    SubText(level->gameObject(), "Level Hint", "Reach the finish in time", {0, -40}, {310, 40}, 22,
-            kMenuPaleText);
+    h.levelToPlayMission = kit::LabelAt(level->gameObject(), "Level Label", kCentre, {0, 30}, {310, 70},
+                                        "Play Level 1", 40, Color::White(), kMenuText);
+    kit::LabelAt(level->gameObject(), "Level Hint", kCentre, {0, -40}, {310, 40}, "Reach the finish in time",
+                 22, palette::kPaleText, kMenuText);
 
     auto* endless =
-        MenuButton(frame, "EndlessRaceButton", "", {190, -5}, {330, 240}, kMenuBlue,
+        MenuButton(frame, "EndlessRaceButton", "", {190, -5}, {330, 240}, palette::kBlue,
                    On(menu, [](KL_MainMenuHandler& m) { m.TryStartRaceOrShowUnderpowered(true); }));
-    h.textToUnlock = SubText(endless->gameObject(), "Endless Label", "Endless Play", {0, 30}, {310, 70}, 40);
+    h.textToUnlock = kit::LabelAt(endless->gameObject(), "Endless Label", kCentre, {0, 30}, {310, 70},
+                                  "Endless Play", 40, Color::White(), kMenuText);
     auto* lock = kit::Place(endless->gameObject(), "Endless Lock", {0, 0}, {330, 240});
     kit::Fill(lock->gameObject(), Color(0, 0, 0, 0.6f), ui::Sprite::Rounded(18));
-    SubText(lock->gameObject(), "Lock Text", "Opens at level 8", {0, -45}, {310, 40}, 26, kMenuPaleText);
+    kit::LabelAt(lock->gameObject(), "Lock Text", kCentre, {0, -45}, {310, 40}, "Opens at level 8", 26,
+                 palette::kPaleText, kMenuText);
     h.lockedItem = lock->gameObject();
 
-    MenuButton(frame, "ModeBackButton", "Back", {0, -175}, {220, 60}, kMenuGrey,
+    MenuButton(frame, "ModeBackButton", "Back", {0, -175}, {220, 60}, palette::kGrey,
                On(menu, [](KL_MainMenuHandler& m) { m.EnableMenu(m.carSelectionMenu.Get()); }));
     return panel;
 }
@@ -74,7 +76,7 @@ GameObject* BuildModeSelection(GameObject* canvas, KL_MainMenuHandler& h,
 // The popups the controller and the garage show: not enough coins, a reward, information, and
 // a save that failed.
 void BuildInfoPopups(GameObject* canvas) {
-    GameObject* root = FullScreen(canvas, "Info Popups");
+    GameObject* root = kit::Stretched(canvas, "Info Popups")->gameObject();
     auto* info = root->AddComponent<KL_UIInfoDisplayer>();
     engine::Ref<KL_UIInfoDisplayer> self = info;
     auto popup = [&](const std::string& name, const std::string& title, Color accent,
@@ -82,21 +84,23 @@ void BuildInfoPopups(GameObject* canvas) {
         GameObject* frame = MenuFrame(root, name, {660, 250}, title);
         auto* stripe = kit::Place(frame, "Stripe", {0.5f, 1}, {0.5f, 1}, {0, -84}, {300, 6});
         kit::Fill(stripe->gameObject(), accent, ui::Sprite::Rounded(3));
-        auto* d = SubText(frame, "Description", "", {0, -20}, {600, 80}, 26, kMenuPaleText);
+        auto* d = kit::LabelAt(frame, "Description", kCentre, {0, -20}, {600, 80}, "", 26, palette::kPaleText,
+                               kMenuText);
         d->wrap = true;
         desc = d;
         frame->SetActive(false);
         return frame;
     };
     info->notEnoughMoney =
-        popup("NotEnoughMoneyPopup", "Not Enough Coins", kMenuRed, info->notEnoughMoneyDescText);
-    MenuButton(info->notEnoughMoney.Get(), "InfoCloseButton", "OK", {0, -85}, {180, 56}, kMenuOrange, [self] {
-        if (auto* i = self.Get()) i->CloseInfo();
-    });
-    info->reward = popup("RewardPopup", "Reward!", kMenuGreen, info->rewardDescText);
-    info->info = popup("InfoPopup", "Info", kMenuBlue, info->infoDescText);
+        popup("NotEnoughMoneyPopup", "Not Enough Coins", palette::kRed, info->notEnoughMoneyDescText);
+    MenuButton(info->notEnoughMoney.Get(), "InfoCloseButton", "OK", {0, -85}, {180, 56}, palette::kOrange,
+               [self] {
+                   if (auto* i = self.Get()) i->CloseInfo();
+               });
+    info->reward = popup("RewardPopup", "Reward!", palette::kGreen, info->rewardDescText);
+    info->info = popup("InfoPopup", "Info", palette::kBlue, info->infoDescText);
     auto* notice = root->AddComponent<SaveFailureNotice>();
-    notice->popup = popup("SaveFailedPopup", "Not Saved", kMenuRed, notice->message);
+    notice->popup = popup("SaveFailedPopup", "Not Saved", palette::kRed, notice->message);
 }
 
 // The best scores of the four kinds of race, on the garage panel, under its stat bars.
@@ -112,30 +116,31 @@ void BuildBestScores(GameObject* mods, KL_MainMenuHandler& h) {
                  {"BOMB", &h.bestScoreBomb}};
     for (int i = 0; i < 4; ++i) {
         const Vector2 at(i % 2 ? 67.0f : -67.0f, i / 2 ? -33.0f : 33.0f);
-        SubText(box->gameObject(), "Best Caption", cells[i].caption, at + Vector2(0, 19), {130, 20}, 15,
-                kMenuOrange);
-        *cells[i].label =
-            SubText(box->gameObject(), "Best Score", "BEST SCORE\n0", at - Vector2(0, 9), {130, 40}, 15);
+        kit::LabelAt(box->gameObject(), "Best Caption", kCentre, at + Vector2(0, 19), {130, 20},
+                     cells[i].caption, 15, palette::kOrange, kMenuText);
+        *cells[i].label = kit::LabelAt(box->gameObject(), "Best Score", kCentre, at - Vector2(0, 9),
+                                       {130, 40}, "BEST SCORE\n0", 15, Color::White(), kMenuText);
     }
 }
 
 // Covers the menu while the race loads.
 void BuildLoadingScreen(GameObject* canvas, KL_MainMenuHandler& h) {
-    GameObject* screen = FullScreen(canvas, "Loading Screen");
+    GameObject* screen = kit::Stretched(canvas, "Loading Screen")->gameObject();
     kit::Fill(screen, Color(0.03f, 0.04f, 0.07f, 1), ui::Sprite::Solid(), true);
-    SubText(screen, "Loading Text", "Loading...", {0, 70}, {500, 70}, 48);
+    kit::LabelAt(screen, "Loading Text", kCentre, {0, 70}, {500, 70}, "Loading...", 48, Color::White(),
+                 kMenuText);
     auto* spinner = kit::Place(screen, "Spinner", {0, 170}, {70, 70});
-    kit::Fill(spinner->gameObject(), kMenuOrange, ui::Sprite::Rounded(14));
+    kit::Fill(spinner->gameObject(), palette::kOrange, ui::Sprite::Rounded(14));
     auto* spin = spinner->gameObject()->AddComponent<KL_UI_Rotate_Object>();
     spin->RotationSpeed = 180;
     spin->ClockwiseRotation = true;
     auto* bar = kit::Place(screen, "Loading Bar", {0, -10}, {640, 28});
-    kit::Fill(bar->gameObject(), kMenuGrey, ui::Sprite::Rounded(14));
+    kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(14));
     auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
     fill->anchorMin = {0, 0};
     fill->anchorMax = {0, 1};
     fill->sizeDelta = {0, 0};
-    kit::Fill(fill->gameObject(), kMenuOrange, ui::Sprite::Rounded(14));
+    kit::Fill(fill->gameObject(), palette::kOrange, ui::Sprite::Rounded(14));
     auto* slider = bar->gameObject()->AddComponent<ui::Slider>();
     slider->fillRect = fill;
     slider->interactable = false;
@@ -163,14 +168,14 @@ void BuildMenuScene() {
         if (scene.buildIndex != kTutorialSceneIndex) h->scenes.push_back(scene.name);
 
     // Behind everything: the drag surface that turns the showroom.
-    auto* drag = FullScreen(canvasGo, "Showroom Drag");
+    auto* drag = kit::Stretched(canvasGo, "Showroom Drag")->gameObject();
     kit::Fill(drag, Color(0, 0, 0, 0), ui::Sprite::Solid(), true);
     drag->AddComponent<KL_UIMobileDrag>();
 
     h->carSelectionMenu = BuildCarSelection(canvasGo, *h, menu);
     h->modeSelectionMenu = BuildModeSelection(canvasGo, *h, menu);
     auto empty = [&](const std::string& name) {
-        GameObject* p = FullScreen(canvasGo, name);
+        GameObject* p = kit::Stretched(canvasGo, name)->gameObject();
         p->SetActive(false);
         return p;
     };

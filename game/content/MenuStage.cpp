@@ -65,7 +65,7 @@ GameObject* BuildStage() {
     ground->SetCenter({0, -0.5f, 0});
 
     Piece("Turntable Rim", Vector3(0, 0.06f, 0), m::Cylinder(3.9f, 0.12f, 1, 48),
-          Glowing("Rim", kMenuOrange, 1.4f), stage);
+          Glowing("Rim", palette::kOrange, 1.4f), stage);
     auto* table = Piece("Turntable", Vector3(0, 0.09f, 0), m::Cylinder(3.75f, 0.18f, 1, 48),
                         Lit("Turntable", Color(0.24f, 0.25f, 0.3f, 1)), stage);
     table->layer = kLayerRoad;
@@ -81,7 +81,7 @@ GameObject* BuildStage() {
         // Two bands of light at eye height, where the camera sees them behind the car.
         for (float y : {-1.9f, -1.5f})
             Piece("Light Strip", Vector3(0, y, 0), m::Box({1.25f, 0.12f, 1.25f}),
-                  Glowing("Strip", i % 2 ? kMenuBlue : kMenuOrange, 2.0f), p);
+                  Glowing("Strip", i % 2 ? palette::kBlue : palette::kOrange, 2.0f), p);
     }
 
     auto* sun = engine::CreateGameObject("Key Light", &stage->transform());
@@ -96,7 +96,7 @@ GameObject* BuildStage() {
     s->intensity = 1.5f;
     s->range = 14;
     s->spotAngle = 70;
-    const Color fill[2] = {kMenuOrange, kMenuBlue};
+    const Color fill[2] = {palette::kOrange, palette::kBlue};
     for (int i = 0; i < 2; ++i) {
         auto* l = engine::CreateGameObject("Fill Light", &stage->transform());
         l->transform().SetPosition(Vector3(i ? 5.0f : -5.0f, 2.5f, i ? -3.0f : 3.0f));

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/widgets/KL_UIButtonSound.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -50,6 +52,43 @@ ui::Text* Label(engine::GameObject* go, const std::string& text, float size, eng
     label->wrap = false;
     label->raycastTarget = false;
     return label;
+}
+
+ui::Text* Label(engine::GameObject* go, const std::string& text, float size, engine::Color color,
+                const TextLook& look, ui::Text::Anchor align) {
+    auto* label = Label(go, text, size, color, look.bold, align);
+    label->shadowColor = look.shadow;
+    label->outlineColor = look.outline;
+    label->outlineWidth = look.outlineWidth;
+    label->wrap = look.wrap;
+    return label;
+}
+
+ui::Text* LabelAt(engine::GameObject* parent, const std::string& name, engine::Vector2 anchor,
+                  engine::Vector2 position, engine::Vector2 size, const std::string& text, float fontSize,
+                  engine::Color color, const TextLook& look, ui::Text::Anchor align, engine::Vector2 pivot) {
+    return Label(PlaceAt(parent, name, anchor, position, size, pivot)->gameObject(), text, fontSize, color,
+                 look, align);
+}
+
+ui::Button* Button(engine::GameObject* parent, const std::string& name, engine::Vector2 anchor,
+                   engine::Vector2 position, engine::Vector2 size, engine::Color color, ui::Sprite sprite) {
+    engine::GameObject* go = PlaceAt(parent, name, anchor, position, size)->gameObject();
+    Fill(go, color, std::move(sprite), true);
+    go->AddComponent<KL_UIButtonSound>();
+    return go->AddComponent<ui::Button>();
+}
+
+float RowCentred(int i, int count, float step) {
+    return (static_cast<float>(i) - (count - 1) * 0.5f) * step;
+}
+
+float RowFromLeft(int i, float width, float gap) {
+    return static_cast<float>(i) * (width + gap) + width / 2;
+}
+
+engine::Vector2 GridCell(int i, int columns, int rows, engine::Vector2 step) {
+    return {RowCentred(i % columns, columns, step.x), -RowCentred(i / columns, rows, step.y)};
 }
 
 }  // namespace content::kit
