@@ -21,8 +21,6 @@ namespace {
 
 constexpr Color kNight{0.05f, 0.07f, 0.12f, 1};
 constexpr Color kAsphalt{0.16f, 0.17f, 0.2f, 1};
-constexpr Color kAccent{1.0f, 0.62f, 0.08f, 1};
-constexpr Color kPaleText{0.78f, 0.82f, 0.9f, 1};
 
 // The title screen is a picture: nothing on it takes the pointer.
 ui::Image* Fill(ui::RectTransform* rect, Color color, ui::Sprite sprite = ui::Sprite::Solid()) {
@@ -30,9 +28,7 @@ ui::Image* Fill(ui::RectTransform* rect, Color color, ui::Sprite sprite = ui::Sp
 }
 
 ui::Text* Label(ui::RectTransform* rect, const char* text, float size, Color color, bool bold) {
-    auto* label = kit::Label(rect->gameObject(), text, size, color, bold);
-    label->shadowColor = Color(0, 0, 0, 0.6f);
-    return label;
+    return kit::Label(rect->gameObject(), text, size, color, kit::TextLook{bold, Color(0, 0, 0, 0.6f)});
 }
 
 // The road across the lower part of the screen: asphalt, edge lines and dashed lane marks.
@@ -94,10 +90,10 @@ void BuildLoadingScene() {
                         "TRAFFIC RACER", 96, Color::White(), true);
     title->outlineColor = Color(0.55f, 0.25f, 0, 1);
     title->outlineWidth = 3;
-    Fill(kit::Place(screen, "Title Stripe", {0.5f, 1}, {0.5f, 1}, {0, -268}, {520, 8}), kAccent,
+    Fill(kit::Place(screen, "Title Stripe", {0.5f, 1}, {0.5f, 1}, {0, -268}, {520, 8}), kit::palette::kOrange,
          ui::Sprite::Rounded(4));
     Label(kit::Place(screen, "Subtitle", {0.5f, 1}, {0.5f, 1}, {0, -305}, {900, 40}),
-          "Endless highway. Heavy traffic. Full throttle.", 26, kPaleText, false);
+          "Endless highway. Heavy traffic. Full throttle.", 26, kit::palette::kPaleText, false);
 
     // The bar: a dark frame, its track, and the fill that the loading routine drives.
     auto* frame = kit::Place(screen, "Loading Bar", {0.5f, 0}, {0.5f, 0}, {0, 300}, {640, 34});
@@ -105,13 +101,13 @@ void BuildLoadingScene() {
     auto* track = kit::Place(frame->gameObject(), "Track", {0, 0}, {1, 1}, {0, 0}, {-10, -10});
     Fill(track, Color(0.22f, 0.24f, 0.3f, 1), ui::Sprite::Rounded(12));
     auto* fillRect = kit::Place(track->gameObject(), "LoadingBarFill", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    ui::Image* bar = Fill(fillRect, kAccent, ui::Sprite::Rounded(12));
+    ui::Image* bar = Fill(fillRect, kit::palette::kOrange, ui::Sprite::Rounded(12));
     bar->type = ui::Image::Type::Filled;
     bar->fillMethod = ui::Image::FillMethod::Horizontal;
     bar->SetFillAmount(0);
 
     Label(kit::Place(screen, "Loading Label", {0.5f, 0}, {0.5f, 0}, {-250, 345}, {140, 36}), "LOADING", 24,
-          kPaleText, true);
+          kit::palette::kPaleText, true);
     ui::Text* percent =
         Label(kit::Place(screen, "Progress Text", {0.5f, 0}, {0.5f, 0}, {270, 345}, {100, 36}), "0%", 26,
               Color::White(), true);

@@ -97,7 +97,7 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
     scroll->content = content;
     for (size_t i = 0; i < count; ++i) {
         const auto& car = catalogue->cars[i];
-        const float x = -width / 2 + 6 + kStep * (static_cast<float>(i) + 0.5f);
+        const float x = kit::RowCentred(static_cast<int>(i), static_cast<int>(count), kStep);
         auto* entry =
             kit::Place(content->gameObject(), "CarSlot" + std::to_string(i), {x, 0}, {kEntryW, kEntryH});
         GameObject* e = entry->gameObject();

@@ -120,7 +120,7 @@ GarageItemButton* AddWheel(GameObject& tile, const Item& item) {
 // foot the buy control with the price, shown while the item is not bought.
 GarageItemButton* ItemTile(GameObject* row, int slot, const ItemClass& cls, const Item& item,
                            const audio::AudioClipPtr& sound) {
-    const float x = static_cast<float>(slot) * (kTileW + kTileGap) + kTileW / 2;
+    const float x = kit::RowFromLeft(slot, kTileW, kTileGap);
     auto* tile = MenuButton(row, item.name + "Button", "", {0, 0}, {kTileW, kTileH}, kTile);
     tile->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {x, 0}, {kTileW, kTileH});
     GameObject* go = tile->gameObject();
@@ -284,13 +284,7 @@ ui::Slider* StatBar(GameObject* parent, const std::string& name, const std::stri
         ->alignment = ui::Text::Anchor::MiddleLeft;
     auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {120 + 60, y}, {120, 14});
     kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(7));
-    auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
-    fill->anchorMin = {0, 0};
-    fill->anchorMax = {0, 1};
-    fill->sizeDelta = {0, 0};
-    kit::Fill(fill->gameObject(), palette::kOrange, ui::Sprite::Rounded(7));
-    auto* s = bar->gameObject()->AddComponent<ui::Slider>();
-    s->fillRect = fill;
+    auto* s = kit::Bar(bar->gameObject(), "Fill", palette::kOrange, ui::Sprite::Rounded(7));
     s->interactable = false;
     return s;
 }
@@ -303,13 +297,7 @@ ui::Slider* ControlSlider(GameObject* parent, const std::string& name, const std
         ->alignment = ui::Text::Anchor::MiddleLeft;
     auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {125, y}, {230, 18});
     kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(9), true);
-    auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
-    fill->anchorMin = {0, 0};
-    fill->anchorMax = {0, 1};
-    fill->sizeDelta = {0, 0};
-    kit::Fill(fill->gameObject(), palette::kBlue, ui::Sprite::Rounded(9));
-    auto* s = bar->gameObject()->AddComponent<ui::Slider>();
-    s->fillRect = fill;
+    auto* s = kit::Bar(bar->gameObject(), "Fill", palette::kBlue, ui::Sprite::Rounded(9));
     s->minValue = minValue;
     s->maxValue = maxValue;
     s->SetValueWithoutNotify(value);
@@ -367,7 +355,7 @@ GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
     for (int i = 0; i < 5; ++i) {
         const U& u = kUpgrades[i];
         auto* tile = kit::Place(view, std::string(u.name) + " Upgrade", {0, 0.5f}, {0, 0.5f},
-                                {i * (w + gap) + w / 2, 0}, {w, kTileH});
+                                {kit::RowFromLeft(i, w, gap), 0}, {w, kTileH});
         kit::Fill(tile->gameObject(), kTile, ui::Sprite::Rounded(14));
         kit::LabelAt(tile->gameObject(), "Title", {0.5f, 1}, {0, -20}, {w - 10, 30}, u.caption, 20,
                      Color::White(), kMenuText);

@@ -135,7 +135,7 @@ void BuildDailyReward(const MenuPanels& panels) {
 
     const float width = 150, gap = 14;
     for (int day = 0; day <= KL_UIDaily::LAST_DAY; ++day) {
-        const float x = (day - 2.5f) * (width + gap);
+        const float x = kit::RowCentred(day, KL_UIDaily::LAST_DAY + 1, width + gap);
         auto* rect = kit::Place(frame, day == 0 ? "Daily Start" : "Daily Day " + std::to_string(day), {x, 0},
                                 {width, 250});
         GameObject* tile = rect->gameObject();
@@ -243,7 +243,7 @@ void BuildUnderpowered(const MenuPanels& panels) {
     };
     for (int i = 0; i < 3; ++i) {
         const Offer& o = list[i];
-        auto* button = MenuButton(frame, o.name, "", {(i - 1) * 315.0f, 0}, {290, 220}, o.color,
+        auto* button = MenuButton(frame, o.name, "", {kit::RowCentred(i, 3, 315), 0}, {290, 220}, o.color,
                                   [ref = Ref<KL_UIUnderpowered>(offers), action = o.action] {
                                       if (auto* self = ref.Get()) (self->*action)();
                                   });

@@ -115,7 +115,7 @@ void BuildBestScores(GameObject* mods, KL_MainMenuHandler& h) {
                  {"TIME ATTACK", &h.bestScoreTimeLeft},
                  {"BOMB", &h.bestScoreBomb}};
     for (int i = 0; i < 4; ++i) {
-        const Vector2 at(i % 2 ? 67.0f : -67.0f, i / 2 ? -33.0f : 33.0f);
+        const Vector2 at = kit::GridCell(i, 2, 2, {134, 66});
         kit::LabelAt(box->gameObject(), "Best Caption", kCentre, at + Vector2(0, 19), {130, 20},
                      cells[i].caption, 15, palette::kOrange, kMenuText);
         *cells[i].label = kit::LabelAt(box->gameObject(), "Best Score", kCentre, at - Vector2(0, 9),
@@ -136,13 +136,7 @@ void BuildLoadingScreen(GameObject* canvas, KL_MainMenuHandler& h) {
     spin->ClockwiseRotation = true;
     auto* bar = kit::Place(screen, "Loading Bar", {0, -10}, {640, 28});
     kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(14));
-    auto* fill = ui::CreateUIObject("Fill", bar->gameObject());
-    fill->anchorMin = {0, 0};
-    fill->anchorMax = {0, 1};
-    fill->sizeDelta = {0, 0};
-    kit::Fill(fill->gameObject(), palette::kOrange, ui::Sprite::Rounded(14));
-    auto* slider = bar->gameObject()->AddComponent<ui::Slider>();
-    slider->fillRect = fill;
+    auto* slider = kit::Bar(bar->gameObject(), "Fill", palette::kOrange, ui::Sprite::Rounded(14));
     slider->interactable = false;
     h.loadingScreen = screen;
     h.loadingBar = slider;

@@ -20,37 +20,28 @@ namespace content {
 namespace {
 using engine::Color;
 
-// Panels are opaque: nothing of the screen behind shows through under their controls.
-const Color kPanel(0.06f, 0.08f, 0.13f, 1);
-const Color kOrange(1.0f, 0.62f, 0.08f, 1);
-const Color kBlue(0.16f, 0.45f, 0.95f, 1);
-const Color kGrey(0.28f, 0.31f, 0.38f, 1);
-const Color kGreen(0.667f, 1, 0, 1);
+namespace palette = kit::palette;
+const Color kLime(0.667f, 1, 0, 1);
+// A long caption takes two lines rather than spilling out of its button.
+constexpr kit::TextLook kCaption{true, Color::Clear(), Color::Clear(), 1.5f, true};
 
-ui::Text* Label(engine::GameObject* parent, const std::string& s, int size,
-                ui::RectTransform** rtOut = nullptr) {
-    auto* rt = kit::Stretched(parent, "Text");
-    auto* t = kit::Label(rt->gameObject(), s, static_cast<float>(size), engine::Color::White(), true);
-    t->wrap = true;  // a long caption takes two lines rather than spilling out of its button
-    if (rtOut) *rtOut = rt;
-    return t;
+ui::Text* Label(engine::GameObject* parent, const std::string& s, int size) {
+    return kit::Label(kit::Stretched(parent, "Text")->gameObject(), s, static_cast<float>(size),
+                      Color::White(), kCaption);
 }
 
 ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
                        glm::vec2 pos, glm::vec2 size, Color color) {
-    auto* rt = kit::Place(parent, name, pos, size);
-    kit::Fill(rt->gameObject(), color, ui::Sprite::Rounded(16), true);
-    // The sound first: a click that closes its own panel still sounds.
-    rt->gameObject()->AddComponent<KL_UIButtonSound>();
-    auto* b = rt->gameObject()->AddComponent<ui::Button>();
-    Label(rt->gameObject(), caption, 34);
+    auto* b = kit::Button(parent, name, {0.5f, 0.5f}, pos, size, color, ui::Sprite::Rounded(16));
+    Label(b->gameObject(), caption, 34);
     return b;
 }
 
 engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& name, glm::vec2 size,
                               const std::string& title) {
     auto* rt = kit::Place(parent, name, {0, 0}, size);
-    kit::Fill(rt->gameObject(), kPanel, ui::Sprite::Rounded(24), true);
+    // Panels are opaque: nothing of the screen behind shows through under their controls.
+    kit::Fill(rt->gameObject(), palette::kOpaquePanel, ui::Sprite::Rounded(24), true);
     auto* head = kit::PlaceAt(rt->gameObject(), "Title", {0.5f, 1}, {0, -45}, {size.x, 70});
     Label(head->gameObject(), title, 46);
     return rt->gameObject();
@@ -59,8 +50,8 @@ engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& nam
 ui::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, const std::string& caption,
                        glm::vec2 pos) {
     auto* rt = kit::Place(parent, name, pos, {160, 56});
-    kit::Fill(rt->gameObject(), kGrey, ui::Sprite::Rounded(12), true);
-    auto* markImg = kit::Fill(kit::Stretched(rt->gameObject(), "Checkmark")->gameObject(), kBlue,
+    kit::Fill(rt->gameObject(), palette::kGrey, ui::Sprite::Rounded(12), true);
+    auto* markImg = kit::Fill(kit::Stretched(rt->gameObject(), "Checkmark")->gameObject(), palette::kBlue,
                               ui::Sprite::Rounded(12), false);
     rt->gameObject()->AddComponent<KL_UIButtonSound>();
     auto* t = rt->gameObject()->AddComponent<ui::Toggle>();
@@ -79,9 +70,9 @@ ui::Slider* MakeSlider(engine::GameObject* parent, const std::string& name, cons
                        float y, float lo, float hi) {
     RowLabel(parent, name + " Label", caption, y);
     auto* rt = kit::Place(parent, name, {95, y}, {440, 26});
-    kit::Fill(rt->gameObject(), kGrey, ui::Sprite::Rounded(13), true);
+    kit::Fill(rt->gameObject(), palette::kGrey, ui::Sprite::Rounded(13), true);
     auto* fill = kit::Stretched(rt->gameObject(), "Fill");
-    kit::Fill(fill->gameObject(), kOrange, ui::Sprite::Rounded(13), false);
+    kit::Fill(fill->gameObject(), palette::kOrange, ui::Sprite::Rounded(13), false);
     auto* s = rt->gameObject()->AddComponent<ui::Slider>();
     s->minValue = lo;
     s->maxValue = hi;
@@ -179,7 +170,7 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     pauseBtn->gameObject()->AddComponent<PauseButtonInRace>();
     auto* face = pauseBtn->gameObject()->AddComponent<ui::Image>();
     face->sprite = ui::Sprite::Rounded(16);
-    face->color = kGrey;
+    face->color = palette::kGrey;
     pauseBtn->gameObject()->AddComponent<KL_UIButtonSound>();
     pauseBtn->gameObject()->AddComponent<ui::Button>()->onClick.Subscribe([handler] {
         if (handler) handler->ResumeGame();  // toggles the pause either way
@@ -191,13 +182,15 @@ void BuildPausePanel(KL_GamePlayHandler& gph, engine::GameObject& canvas) {
     auto* dim = menu->gameObject()->AddComponent<ui::Image>();
     dim->color = Color(0, 0, 0, 0.55f);
     auto* buttons = MakePanel(menu->gameObject(), "PausedButtons", {460, 555}, "Paused");
-    auto* resume = MakeButton(buttons, "ResumeButton", "Resume", {0, 137}, {340, 72}, kOrange);
-    auto* restart = MakeButton(buttons, "PauseRestartButton", "Restart", {0, 52}, {340, 72}, kBlue);
-    auto* options = MakeButton(buttons, "PauseOptionsButton", "Options", {0, -33}, {340, 72}, kGrey);
-    auto* camera = MakeButton(buttons, "PauseCameraButton", "Camera", {0, -118}, {340, 72}, kGrey);
-    auto* mainMenu = MakeButton(buttons, "PauseMenuButton", "Main Menu", {0, -203}, {340, 72}, kGrey);
+    auto* resume = MakeButton(buttons, "ResumeButton", "Resume", {0, 137}, {340, 72}, palette::kOrange);
+    auto* restart = MakeButton(buttons, "PauseRestartButton", "Restart", {0, 52}, {340, 72}, palette::kBlue);
+    auto* options = MakeButton(buttons, "PauseOptionsButton", "Options", {0, -33}, {340, 72}, palette::kGrey);
+    auto* camera = MakeButton(buttons, "PauseCameraButton", "Camera", {0, -118}, {340, 72}, palette::kGrey);
+    auto* mainMenu =
+        MakeButton(buttons, "PauseMenuButton", "Main Menu", {0, -203}, {340, 72}, palette::kGrey);
     auto* optionsPanel = BuildOptionsPanel(menu->gameObject(), {820, 540});
-    auto* back = MakeButton(optionsPanel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
+    auto* back =
+        MakeButton(optionsPanel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, palette::kOrange);
 
     resume->onClick.Subscribe([handler] {
         if (handler) handler->ResumeGame();
@@ -230,7 +223,7 @@ engine::GameObject* BuildMenuOptions(engine::GameObject& canvas, std::function<v
     // shows the stored steering type only while it is.
     vehicle::Vehicles::mobileControllerEnabled = true;
     auto* panel = BuildOptionsPanel(&canvas, {820, 540});
-    auto* back = MakeButton(panel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, kOrange);
+    auto* back = MakeButton(panel, "OptionsBackButton", "Back", {0, -210}, {220, 60}, palette::kOrange);
     if (onBack) back->onClick.Subscribe(std::move(onBack));
     return panel;
 }

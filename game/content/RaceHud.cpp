@@ -60,12 +60,8 @@ ui::Image* Panel(const std::string& name, GameObject* parent, Vector2 anchor, Ve
 ui::Text* Label(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                 const std::string& text, float fontSize, bool bold, Anchor align, Color color = kWhite,
                 Vector2 pivot = {0.5f, 0.5f}) {
-    auto* t = kit::Label(kit::PlaceAt(parent, name, anchor, pos, size, pivot)->gameObject(), text, fontSize,
-                         color, bold, align);
-    t->outlineColor = kOutline;
-    t->outlineWidth = fontSize >= 30 ? 2.0f : 1.2f;
-    t->shadowColor = kShadow;
-    return t;
+    return kit::LabelAt(parent, name, anchor, pos, size, text, fontSize, color,
+                        kit::TextLook{bold, kShadow, kOutline, fontSize >= 30 ? 2.0f : 1.2f}, align, pivot);
 }
 
 // A bar: a dark track with a coloured fill; the HUD sets its value, the pointer never does.
@@ -75,17 +71,7 @@ ui::Slider* Bar(const std::string& name, GameObject* parent, Vector2 anchor, Vec
         Panel(name, parent, anchor, pos, size, pivot, Color(0.02f, 0.03f, 0.05f, 0.7f), size.y * 0.5f);
     track->outlineColor = kRim;
     track->outlineWidth = 1;
-    auto* fillRt = ui::CreateUIObject(name + " Fill", track->gameObject());
-    fillRt->anchorMin = {0, 0};
-    fillRt->anchorMax = {0, 1};
-    fillRt->sizeDelta = {0, 0};
-    fillRt->SetAnchoredPosition({0, 0});
-    auto* fillImg = fillRt->gameObject()->AddComponent<ui::Image>();
-    fillImg->sprite = ui::Sprite::Rounded(size.y * 0.5f);
-    fillImg->color = fill;
-    fillImg->raycastTarget = false;
-    auto* slider = track->gameObject()->AddComponent<ui::Slider>();
-    slider->fillRect = fillRt;
+    auto* slider = kit::Bar(track->gameObject(), name + " Fill", fill, ui::Sprite::Rounded(size.y * 0.5f));
     slider->maxValue = maxValue;
     slider->interactable = false;
     slider->SetValueWithoutNotify(0);

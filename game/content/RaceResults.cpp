@@ -39,9 +39,8 @@ constexpr Color kDim{0, 0, 0, 0.55f};
 // The on-screen controls are see-through, so they leave the road in view on a desktop; each lights
 // up while its finger, key or pad button holds it.
 constexpr Color kControl{0.08f, 0.09f, 0.12f, 0.28f};
-constexpr Color kControlLit{1.0f, 0.62f, 0.08f, 0.7f};
-constexpr Color kOrange{1.0f, 0.62f, 0.08f, 1};
-constexpr Color kGreen{0.2f, 0.75f, 0.3f, 1};
+namespace palette = kit::palette;
+constexpr Color kControlLit = palette::WithAlpha(palette::kOrange, 0.7f);
 constexpr Color kBlue{0.2f, 0.5f, 0.95f, 1};
 constexpr Color kRed{0.9f, 0.18f, 0.15f, 1};
 constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
@@ -54,9 +53,8 @@ ui::Image* Fill(ui::RectTransform* rt, Color c, ui::Sprite sprite = ui::Sprite::
 
 ui::Text* Label(ui::RectTransform* rt, const std::string& text, float size, Color c = Color::White(),
                 ui::Text::Anchor align = ui::Text::Anchor::MiddleCenter, bool bold = true) {
-    auto* t = kit::Label(rt->gameObject(), text, size, c, bold, align);
-    t->outlineColor = Color(0, 0, 0, 0.8f);
-    return t;
+    return kit::Label(rt->gameObject(), text, size, c,
+                      kit::TextLook{bold, Color::Clear(), Color(0, 0, 0, 0.8f)}, align);
 }
 
 // A caption stretched over its parent.
@@ -67,13 +65,9 @@ ui::Text* Caption(GameObject* parent, const std::string& text, float size, Color
 template <class F>
 ui::Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                        Color c, const std::string& text, float fontSize, F onClick) {
-    auto* rt = kit::PlaceAt(parent, name, anchor, pos, size);
-    Fill(rt, c, ui::Sprite::Rounded(18));
-    // The sound first: a click that closes its own panel still sounds.
-    rt->gameObject()->AddComponent<KL_UIButtonSound>();
-    auto* b = rt->gameObject()->AddComponent<ui::Button>();
+    auto* b = kit::Button(parent, name, anchor, pos, size, c, ui::Sprite::Rounded(18));
     b->onClick.Subscribe(onClick);
-    if (!text.empty()) Caption(rt->gameObject(), text, fontSize);
+    if (!text.empty()) Caption(b->gameObject(), text, fontSize);
     return b;
 }
 
@@ -178,12 +172,12 @@ void BuildControls(GameObject& canvas) {
     nitro->IsInGamePlay = true;
     nitro->NOSEffect = effect->gameObject();
     auto* badge = kit::PlaceAt(nitroGo, "NitroCount", {0, 0}, {14, 14}, {44, 44});
-    Fill(badge, kOrange, ui::Sprite::Circle())->raycastTarget = false;
+    Fill(badge, palette::kOrange, ui::Sprite::Circle())->raycastTarget = false;
     nitro->CurrentNitrosAmount =
         Label(kit::PlaceAt(badge->gameObject(), "Count", {0.5f, 0.5f}, {0, 0}, {44, 44}), "0", 24);
     // "+AD" shows while no charge is left: it asks for a video charge.
     auto* ad = kit::PlaceAt(nitroGo, "NitroAdButton", {1, 1}, {-10, -10}, {56, 34});
-    Fill(ad, kGreen, ui::Sprite::Rounded(10));
+    Fill(ad, palette::kGreen, ui::Sprite::Rounded(10));
     Label(kit::PlaceAt(ad->gameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {56, 34}), "+AD", 20)->raycastTarget =
         false;
     ad->gameObject()->AddComponent<KL_UIButtonSound>();
@@ -295,16 +289,17 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
         Label(kit::PlaceAt(lc, "LoseText", {0.5f, 1}, {0, -160}, {620, 80}), "YOU CRASHED!", 64, kRed);
     Label(kit::PlaceAt(lc, "Hint", {0.5f, 1}, {0, -212}, {620, 36}), "Watch a video to keep your run going",
           24, kPale, ui::Text::Anchor::MiddleCenter, false);
-    auto* revive = MakeButton(lc, "ReviveButton", {0.5f, 0}, {0, 150}, {440, 84}, kGreen, "", 34, [gphRef] {
-        if (auto* g = gphRef.Get()) g->PlayerRevive();
-    });
+    auto* revive =
+        MakeButton(lc, "ReviveButton", {0.5f, 0}, {0, 150}, {440, 84}, palette::kGreen, "", 34, [gphRef] {
+            if (auto* g = gphRef.Get()) g->PlayerRevive();
+        });
     Label(kit::PlaceAt(revive->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {440, 50}), "REVIVE", 38);
     Label(kit::PlaceAt(revive->gameObject(), "Sub", {0.5f, 0.5f}, {0, -24}, {440, 26}), "watch a video", 20,
           Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
-    auto* again =
-        MakeButton(lc, "RestartButton", {0.5f, 0}, {-112, 58}, {210, 70}, kOrange, "", 30, [panelRef] {
-            if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
-        });
+    auto* again = MakeButton(lc, "RestartButton", {0.5f, 0}, {-112, 58}, {210, 70}, palette::kOrange, "", 30,
+                             [panelRef] {
+                                 if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
+                             });
     panel->playAgainText = Caption(again->gameObject(), "PLAY AGAIN", 28);
     MakeButton(lc, "MenuButton", {0.5f, 0}, {112, 58}, {210, 70}, Color(0.32f, 0.34f, 0.42f, 1), "MENU", 28,
                menu);
@@ -347,10 +342,10 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     panel->totalMoney = Label(moneyRt, "0", 40, kGold, ui::Text::Anchor::MiddleRight);
     panel->moneyAnim = moneyRt->gameObject()->AddComponent<KL_UICountAnimation>();
 
-    auto* x2 =
-        MakeButton(wc, "DoubleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, kGreen, "", 30, [panelRef] {
-            if (auto* p = panelRef.Get()) p->ExtraReward(2);
-        });
+    auto* x2 = MakeButton(wc, "DoubleCoinsButton", {0.5f, 0}, {-160, 130}, {300, 76}, palette::kGreen, "", 30,
+                          [panelRef] {
+                              if (auto* p = panelRef.Get()) p->ExtraReward(2);
+                          });
     Label(kit::PlaceAt(x2->gameObject(), "Text", {0.5f, 0.5f}, {0, 8}, {300, 44}), "x2 COINS", 32);
     Label(kit::PlaceAt(x2->gameObject(), "Sub", {0.5f, 0.5f}, {0, -22}, {300, 24}), "watch a video", 18,
           Color(1, 1, 1, 0.85f), ui::Text::Anchor::MiddleCenter, false);
@@ -364,10 +359,10 @@ void BuildResults(KL_GamePlayHandler& gph, GameObject& canvas) {
     x3->gameObject()->SetActive(false);
     panel->rewardButton = x2->gameObject();
     panel->rewardBonusButton = x3->gameObject();
-    auto* next =
-        MakeButton(wc, "NextButton", {0.5f, 0}, {160, 130}, {300, 76}, kOrange, "NEXT RACE", 32, [panelRef] {
-            if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
-        });
+    auto* next = MakeButton(wc, "NextButton", {0.5f, 0}, {160, 130}, {300, 76}, palette::kOrange, "NEXT RACE",
+                            32, [panelRef] {
+                                if (auto* p = panelRef.Get()) p->RestartOrBackToMenu();
+                            });
     auto* nextSlide = next->gameObject()->AddComponent<KL_UIButtonSlideAnimation>();
     nextSlide->slideFrom = KL_UIButtonSlideAnimation::SlideFrom::Buttom;
     nextSlide->actWhenEnabled = true;

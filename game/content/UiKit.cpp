@@ -6,6 +6,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
 
 namespace content::kit {
 
@@ -77,6 +78,18 @@ ui::Button* Button(engine::GameObject* parent, const std::string& name, engine::
     Fill(go, color, std::move(sprite), true);
     go->AddComponent<KL_UIButtonSound>();
     return go->AddComponent<ui::Button>();
+}
+
+ui::Slider* Bar(engine::GameObject* track, const std::string& fillName, engine::Color fill,
+                ui::Sprite sprite) {
+    auto* fillRect = ui::CreateUIObject(fillName, track);
+    fillRect->anchorMin = {0, 0};
+    fillRect->anchorMax = {0, 1};
+    fillRect->sizeDelta = {0, 0};
+    Fill(fillRect->gameObject(), fill, std::move(sprite));
+    auto* slider = track->AddComponent<ui::Slider>();
+    slider->fillRect = fillRect;
+    return slider;
 }
 
 float RowCentred(int i, int count, float step) {

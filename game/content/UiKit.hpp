@@ -12,6 +12,7 @@ namespace ui {
 class Button;
 class Image;
 class RectTransform;
+class Slider;
 }  // namespace ui
 
 namespace content::kit {
@@ -77,6 +78,11 @@ ui::Text* LabelAt(engine::GameObject* parent, const std::string& name, engine::V
 // click sound comes before the button, so a click that closes its own panel still sounds.
 ui::Button* Button(engine::GameObject* parent, const std::string& name, engine::Vector2 anchor,
                    engine::Vector2 position, engine::Vector2 size, engine::Color color, ui::Sprite sprite);
+
+// A bar on the track object: a fill child `fillName` growing from the left edge, and the slider
+// that sizes it.
+ui::Slider* Bar(engine::GameObject* track, const std::string& fillName, engine::Color fill,
+                ui::Sprite sprite);
 
 // Cells of rows and grids: the centre of cell i.
 // A row of `count` cells `step` apart, centred on the parent's middle.
