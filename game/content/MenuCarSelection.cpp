@@ -10,6 +10,7 @@
 #include "game/menu/KL_MainMenuHandler.hpp"
 #include "game/menu/KL_MenuCarScroller.hpp"
 #include "game/menu/KL_UIKeyEnter.hpp"
+#include "game/menu/StripPictures.hpp"
 #include "game/offers/CarPicture.hpp"
 #include "game/widgets/KL_UIButtonSound.hpp"
 #include "platform/ui/Button.hpp"
@@ -29,55 +30,6 @@ namespace content {
 namespace {
 
 constexpr Color kPurple{0.55f, 0.3f, 0.9f, 1};
-
-// Draws every showroom car once per run into its strip entry's picture, one picture a frame so the
-// menu shows at once, and marks the entry of the car on show. Pictures drawn before (an earlier
-// visit to the menu) are kept and shown straight away. Headless there are no pictures; the entries
-// keep their places all the same.
-class StripPictures : public engine::Component {
-  public:
-    engine::Ref<GameObject> container;
-
-    void Update() override {
-        auto* menu = KL_MainMenuHandler::Instance();
-        auto* content = container.Get();
-        if (!menu || !content) return;
-        ShowPictures(*menu, *content);
-        const auto& t = content->transform();
-        for (int i = 0; i < t.childCount(); ++i)
-            if (auto* img = t.GetChild(i)->gameObject()->GetComponent<ui::Image>())
-                img->color = i == menu->carIndex ? kShownEntry : kEntry;
-    }
-
-  private:
-    // Shows the kept pictures from the next entry on, and draws at most one new one.
-    void ShowPictures(KL_MainMenuHandler& menu, GameObject& content) {
-        const auto* catalogue = KL_PlayerCars::Instance();
-        if (!catalogue) return;
-        const int n = std::min({content.transform().childCount(), static_cast<int>(menu.createdCars.size()),
-                                static_cast<int>(catalogue->cars.size())});
-        bool drew = false;
-        for (; next_ < n; ++next_) {
-            const std::string name = offers::CarPictureName(catalogue->cars[next_].playerCar);
-            if (!ui::HasPicture(name)) {
-                if (drew) return;
-                if (!offers::DrawCarPortrait(next_)) continue;
-                drew = true;
-            }
-            if (auto* p = content.transform().GetChild(next_)->Find("Picture"))
-                if (auto* img = p->gameObject()->GetComponent<ui::Image>()) {
-                    img->sprite = ui::Sprite::File(name);
-                    img->color = Color::White();
-                }
-        }
-    }
-
-    int next_ = 0;
-
-  public:
-    static constexpr Color kEntry{0.13f, 0.15f, 0.21f, 0.95f};
-    static constexpr Color kShownEntry{0.85f, 0.5f, 0.06f, 1};
-};
 
 // The car strip: a masked, horizontally scrolling row with one button per catalogue car.
 void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& menu) {
