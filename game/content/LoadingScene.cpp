@@ -17,6 +17,7 @@ using engine::GameObject;
 using ui::Vector2;
 
 namespace content {
+namespace anchor = kit::anchor;
 namespace {
 
 constexpr Color kNight{0.05f, 0.07f, 0.12f, 1};
@@ -39,7 +40,7 @@ void BuildRoad(GameObject* screen) {
     for (int lane = 1; lane <= 2; ++lane) {
         for (int dash = 0; dash < 9; ++dash) {
             float x = -600 + dash * 150.0f;
-            Fill(kit::Place(screen, "Lane Mark", {0.5f, 0}, {0.5f, 0}, {x, lane * 73.0f}, {70, 5}),
+            Fill(kit::PlaceAt(screen, "Lane Mark", anchor::kBottom, {x, lane * 73.0f}, {70, 5}),
                  Color(0.85f, 0.85f, 0.8f, 1));
         }
     }
@@ -47,19 +48,19 @@ void BuildRoad(GameObject* screen) {
 
 // The player's car on the road, seen from the side, tail lights glowing.
 void BuildCar(GameObject* screen) {
-    auto* car = kit::Place(screen, "Car", {0.5f, 0}, {0.5f, 0}, {-330, 128}, {210, 50});
+    auto* car = kit::PlaceAt(screen, "Car", anchor::kBottom, {-330, 128}, {210, 50});
     GameObject* body = car->gameObject();
-    Fill(kit::Place(body, "Cabin", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 34}, {110, 42}),
-         Color(0.12f, 0.5f, 0.85f, 1), ui::Sprite::Rounded(16));
-    Fill(kit::Place(body, "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 36}, {92, 28}),
-         Color(0.55f, 0.75f, 0.9f, 1), ui::Sprite::Rounded(10));
+    Fill(kit::PlaceAt(body, "Cabin", anchor::kCentre, {-8, 34}, {110, 42}), Color(0.12f, 0.5f, 0.85f, 1),
+         ui::Sprite::Rounded(16));
+    Fill(kit::PlaceAt(body, "Window", anchor::kCentre, {-8, 36}, {92, 28}), Color(0.55f, 0.75f, 0.9f, 1),
+         ui::Sprite::Rounded(10));
     Fill(car, Color(0.15f, 0.6f, 0.95f, 1), ui::Sprite::Rounded(14));
-    Fill(kit::Place(body, "Tail Light", {0, 0.5f}, {0, 0.5f}, {4, 6}, {8, 14}), Color(1, 0.15f, 0.1f, 1));
-    Fill(kit::Place(body, "Head Light", {1, 0.5f}, {1, 0.5f}, {-4, 6}, {8, 12}), Color(1, 0.95f, 0.7f, 1));
+    Fill(kit::PlaceAt(body, "Tail Light", anchor::kLeft, {4, 6}, {8, 14}), Color(1, 0.15f, 0.1f, 1));
+    Fill(kit::PlaceAt(body, "Head Light", anchor::kRight, {-4, 6}, {8, 12}), Color(1, 0.95f, 0.7f, 1));
     for (float x : {-62.0f, 62.0f}) {
-        Fill(kit::Place(body, "Wheel", {0.5f, 0}, {0.5f, 0}, {x, 0}, {44, 44}), Color(0.05f, 0.05f, 0.06f, 1),
+        Fill(kit::PlaceAt(body, "Wheel", anchor::kBottom, {x, 0}, {44, 44}), Color(0.05f, 0.05f, 0.06f, 1),
              ui::Sprite::Circle());
-        Fill(kit::Place(body, "Rim", {0.5f, 0}, {0.5f, 0}, {x, 0}, {20, 20}), Color(0.7f, 0.72f, 0.75f, 1),
+        Fill(kit::PlaceAt(body, "Rim", anchor::kBottom, {x, 0}, {20, 20}), Color(0.7f, 0.72f, 0.75f, 1),
              ui::Sprite::Circle());
     }
 }
@@ -86,17 +87,17 @@ void BuildLoadingScene() {
     BuildRoad(screen);
     BuildCar(screen);
 
-    auto* title = Label(kit::Place(screen, "Title", {0.5f, 1}, {0.5f, 1}, {0, -200}, {1000, 110}),
-                        "TRAFFIC RACER", 96, Color::White(), true);
+    auto* title = Label(kit::PlaceAt(screen, "Title", anchor::kTop, {0, -200}, {1000, 110}), "TRAFFIC RACER",
+                        96, Color::White(), true);
     title->outlineColor = Color(0.55f, 0.25f, 0, 1);
     title->outlineWidth = 3;
-    Fill(kit::Place(screen, "Title Stripe", {0.5f, 1}, {0.5f, 1}, {0, -268}, {520, 8}), kit::palette::kOrange,
+    Fill(kit::PlaceAt(screen, "Title Stripe", anchor::kTop, {0, -268}, {520, 8}), kit::palette::kOrange,
          ui::Sprite::Rounded(4));
-    Label(kit::Place(screen, "Subtitle", {0.5f, 1}, {0.5f, 1}, {0, -305}, {900, 40}),
+    Label(kit::PlaceAt(screen, "Subtitle", anchor::kTop, {0, -305}, {900, 40}),
           "Endless highway. Heavy traffic. Full throttle.", 26, kit::palette::kPaleText, false);
 
     // The bar: a dark frame, its track, and the fill that the loading routine drives.
-    auto* frame = kit::Place(screen, "Loading Bar", {0.5f, 0}, {0.5f, 0}, {0, 300}, {640, 34});
+    auto* frame = kit::PlaceAt(screen, "Loading Bar", anchor::kBottom, {0, 300}, {640, 34});
     Fill(frame, Color(0, 0, 0, 0.75f), ui::Sprite::Rounded(17));
     auto* track = kit::Place(frame->gameObject(), "Track", {0, 0}, {1, 1}, {0, 0}, {-10, -10});
     Fill(track, Color(0.22f, 0.24f, 0.3f, 1), ui::Sprite::Rounded(12));
@@ -106,11 +107,10 @@ void BuildLoadingScene() {
     bar->fillMethod = ui::Image::FillMethod::Horizontal;
     bar->SetFillAmount(0);
 
-    Label(kit::Place(screen, "Loading Label", {0.5f, 0}, {0.5f, 0}, {-250, 345}, {140, 36}), "LOADING", 24,
+    Label(kit::PlaceAt(screen, "Loading Label", anchor::kBottom, {-250, 345}, {140, 36}), "LOADING", 24,
           kit::palette::kPaleText, true);
-    ui::Text* percent =
-        Label(kit::Place(screen, "Progress Text", {0.5f, 0}, {0.5f, 0}, {270, 345}, {100, 36}), "0%", 26,
-              Color::White(), true);
+    ui::Text* percent = Label(kit::PlaceAt(screen, "Progress Text", anchor::kBottom, {270, 345}, {100, 36}),
+                              "0%", 26, Color::White(), true);
 
     auto* loadingGo = engine::CreateGameObject("Loading");
     auto* loading = loadingGo->AddComponent<KL_Loading>();

@@ -26,6 +26,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace content {
+namespace anchor = kit::anchor;
 
 namespace {
 
@@ -56,11 +57,10 @@ void BuildCarStrip(GameObject* panel, const engine::Ref<KL_MainMenuHandler>& men
         kit::Fill(e, Color(0.13f, 0.15f, 0.21f, 0.95f), ui::Sprite::Rounded(12), true);
         e->AddComponent<KL_UIButtonSound>();
         auto* button = e->AddComponent<ui::Button>();
-        auto* picture =
-            kit::Place(e, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 9}, {kEntryW - 8, kEntryH - 28});
+        auto* picture = kit::PlaceAt(e, "Picture", anchor::kCentre, {0, 9}, {kEntryW - 8, kEntryH - 28});
         kit::Fill(picture->gameObject(), Color::White(),
                   ui::Sprite::File(offers::CarPictureName(car.playerCar)));
-        auto* name = kit::Place(e, "Name", {0.5f, 0}, {0.5f, 0}, {0, 14}, {kEntryW - 8, 24});
+        auto* name = kit::PlaceAt(e, "Name", anchor::kBottom, {0, 14}, {kEntryW - 8, 24});
         MenuLabel(name->gameObject(), car.vehicleName, 18, palette::kPaleText);
         engine::Ref<GameObject> self = e;
         button->onClick.Subscribe([self] {
@@ -81,7 +81,7 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
                               const engine::Ref<KL_MainMenuHandler>& menu) {
     GameObject* panel = kit::Stretched(canvas, "Car Selection")->gameObject();
 
-    auto* name = kit::Place(panel, "Vehicle Name", {0.5f, 1}, {0.5f, 1}, {0, -52}, {640, 64});
+    auto* name = kit::PlaceAt(panel, "Vehicle Name", anchor::kTop, {0, -52}, {640, 64});
     h.vehicleNameText = MenuLabel(name->gameObject(), "", 46);
 
     BuildCarStrip(panel, menu);
@@ -105,9 +105,9 @@ GameObject* BuildCarSelection(GameObject* canvas, KL_MainMenuHandler& h,
     h.levelBtnText = race->GetComponentInChildren<ui::Text>(true);
     auto* buy = bottom("BuyCarButton", "", {0.5f, 0}, {0, 72}, {360, 96}, palette::kGreen,
                        On(menu, [](KL_MainMenuHandler& m) { m.BuyCar(); }));
-    auto* coin = kit::Place(buy->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {52, 0}, {46, 46});
+    auto* coin = kit::PlaceAt(buy->gameObject(), "Coin", anchor::kLeft, {52, 0}, {46, 46});
     kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
-    auto* price = kit::Place(buy->gameObject(), "Price", {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {260, 80});
+    auto* price = kit::PlaceAt(buy->gameObject(), "Price", anchor::kCentre, {24, 0}, {260, 80});
     MenuLabel(price->gameObject(), "0", 40);
     h.buyCarButton = buy->gameObject();
     h.watchRVButton = bottom("WatchVideoButton", "WATCH 0/0", {0.5f, 0}, {0, 72}, {360, 96}, kPurple,

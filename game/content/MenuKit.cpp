@@ -16,6 +16,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace content {
+namespace anchor = kit::anchor;
 
 ui::Text* MenuLabel(GameObject* go, const std::string& text, float size, Color color) {
     return kit::Label(go, text, size, color, kMenuText);
@@ -39,7 +40,7 @@ GameObject* MenuFrame(GameObject* parent, const std::string& name, Vector2 size,
     GameObject* go = rect->gameObject();
     kit::Fill(go, palette::kPanel, ui::Sprite::Rounded(24), true);
     if (!title.empty()) {
-        auto* head = kit::Place(go, "Title", {0.5f, 1}, {0.5f, 1}, {0, -45}, {size.x, 70});
+        auto* head = kit::PlaceAt(go, "Title", anchor::kTop, {0, -45}, {size.x, 70});
         MenuLabel(head->gameObject(), title, 44);
     }
     return go;

@@ -37,6 +37,7 @@ using engine::GameObject;
 using engine::Vector2;
 
 namespace content {
+namespace anchor = kit::anchor;
 
 namespace {
 
@@ -124,7 +125,7 @@ GarageItemButton* ItemTile(GameObject* row, int slot, const ItemClass& cls, cons
     auto* tile = MenuButton(row, item.name + "Button", "", {0, 0}, {kTileW, kTileH}, kTile);
     tile->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {x, 0}, {kTileW, kTileH});
     GameObject* go = tile->gameObject();
-    auto* sw = kit::Place(go, "Swatch", {0.5f, 1}, {0.5f, 1}, {0, -38}, {70, 56});
+    auto* sw = kit::PlaceAt(go, "Swatch", anchor::kTop, {0, -38}, {70, 56});
     kit::Fill(sw->gameObject(), item.swatch, cls.swatchSprite);
     kit::LabelAt(go, "Caption", {0.5f, 0.5f}, {0, -8}, {kTileW - 6, 30}, item.caption, 17, Color::White(),
                  kMenuText);
@@ -208,7 +209,7 @@ GameObject* ClassView(GameObject* panel, const ItemClass& cls, const audio::Audi
                       ItemPictures& pictures) {
     const int slots = std::max(static_cast<int>(cls.items.size()), 1);
     const float w = static_cast<float>(slots) * (kTileW + kTileGap) - kTileGap;
-    auto* rt = kit::Place(panel, cls.view, {0.5f, 0}, {0.5f, 0}, {60, 100}, {w, kTileH});
+    auto* rt = kit::PlaceAt(panel, cls.view, anchor::kBottom, {60, 100}, {w, kTileH});
     GameObject* view = rt->gameObject();
     view->SetActive(false);
     for (int i = 0; i < static_cast<int>(cls.items.size()); ++i) {
@@ -282,7 +283,7 @@ ui::Slider* StatBar(GameObject* parent, const std::string& name, const std::stri
     kit::LabelAt(parent, name + " Label", {0, 1}, {60, y}, {110, 26}, caption, 18, palette::kPaleText,
                  kMenuText)
         ->alignment = ui::Text::Anchor::MiddleLeft;
-    auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {120 + 60, y}, {120, 14});
+    auto* bar = kit::PlaceAt(parent, name, anchor::kTopLeft, {120 + 60, y}, {120, 14});
     kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(7));
     auto* s = kit::Bar(bar->gameObject(), "Fill", palette::kOrange, ui::Sprite::Rounded(7));
     s->interactable = false;
@@ -295,7 +296,7 @@ ui::Slider* ControlSlider(GameObject* parent, const std::string& name, const std
     kit::LabelAt(parent, name + " Label", {0, 1}, {115, y + 22}, {210, 24}, caption, 17, palette::kPaleText,
                  kMenuText)
         ->alignment = ui::Text::Anchor::MiddleLeft;
-    auto* bar = kit::Place(parent, name, {0, 1}, {0, 1}, {125, y}, {230, 18});
+    auto* bar = kit::PlaceAt(parent, name, anchor::kTopLeft, {125, y}, {230, 18});
     kit::Fill(bar->gameObject(), palette::kGrey, ui::Sprite::Rounded(9), true);
     auto* s = kit::Bar(bar->gameObject(), "Fill", palette::kBlue, ui::Sprite::Rounded(9));
     s->minValue = minValue;
@@ -349,13 +350,12 @@ GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
                            {"Nitro", "NITRO", UC::NOS, &h.nosUpgradeLevel},
                            {"Speed", "TOP SPEED", UC::Speed, &h.speedUpgradeLevel}};
     const float w = 170, gap = 10;
-    auto* rt =
-        kit::Place(panel, "Upgrades Class", {0.5f, 0}, {0.5f, 0}, {60, 100}, {5 * w + 4 * gap, kTileH});
+    auto* rt = kit::PlaceAt(panel, "Upgrades Class", anchor::kBottom, {60, 100}, {5 * w + 4 * gap, kTileH});
     GameObject* view = rt->gameObject();
     for (int i = 0; i < 5; ++i) {
         const U& u = kUpgrades[i];
-        auto* tile = kit::Place(view, std::string(u.name) + " Upgrade", {0, 0.5f}, {0, 0.5f},
-                                {kit::RowFromLeft(i, w, gap), 0}, {w, kTileH});
+        auto* tile = kit::PlaceAt(view, std::string(u.name) + " Upgrade", anchor::kLeft,
+                                  {kit::RowFromLeft(i, w, gap), 0}, {w, kTileH});
         kit::Fill(tile->gameObject(), kTile, ui::Sprite::Rounded(14));
         kit::LabelAt(tile->gameObject(), "Title", {0.5f, 1}, {0, -20}, {w - 10, 30}, u.caption, 20,
                      Color::White(), kMenuText);
@@ -366,7 +366,7 @@ GameObject* BuildUpgrades(GameObject* panel, KL_ModHandler& h) {
         auto* button = MenuButton(tile->gameObject(), std::string("Upgrade") + u.name + "Button", "", {0, 0},
                                   {w - 16, 56}, palette::kGreen);
         button->GetComponent<ui::RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0, 36}, {w - 16, 56});
-        auto* coin = kit::Place(button->gameObject(), "Price Badge", {0, 0.5f}, {0, 0.5f}, {24, 0}, {30, 30});
+        auto* coin = kit::PlaceAt(button->gameObject(), "Price Badge", anchor::kLeft, {24, 0}, {30, 30});
         auto* badge = kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
         auto* price = kit::LabelAt(button->gameObject(), "Price", {0.5f, 0.5f}, {14, 0}, {w - 50, 44}, "500",
                                    22, Color::White(), kMenuText);
@@ -454,7 +454,7 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     opener->handler = handler;
 
     // ---- Stat bars and the camera, down the right side ----
-    auto* side = kit::Place(panel, "Car Stats", {1, 1}, {1, 1}, {-150, -250}, {280, 300});
+    auto* side = kit::PlaceAt(panel, "Car Stats", anchor::kTopRight, {-150, -250}, {280, 300});
     kit::Fill(side->gameObject(), palette::kPanel, ui::Sprite::Rounded(16));
     GameObject* stats = side->gameObject();
     h->engine = StatBar(stats, "EngineBar", "ENGINE", -30);
@@ -462,9 +462,9 @@ void BuildMenuModsPanel(const MenuPanels& panels) {
     h->speed = StatBar(stats, "SpeedBar", "SPEED", -94);
     h->handling = StatBar(stats, "HandlingBar", "HANDLING", -126);
 
-    auto* rotate = kit::Place(stats, "AutoRotateToggle", {0, 1}, {0, 1}, {140, -170}, {250, 40});
+    auto* rotate = kit::PlaceAt(stats, "AutoRotateToggle", anchor::kTopLeft, {140, -170}, {250, 40});
     kit::Fill(rotate->gameObject(), palette::kGrey, ui::Sprite::Rounded(10), true);
-    auto* check = kit::Place(rotate->gameObject(), "Check", {0, 0.5f}, {0, 0.5f}, {22, 0}, {24, 24});
+    auto* check = kit::PlaceAt(rotate->gameObject(), "Check", anchor::kLeft, {22, 0}, {24, 24});
     auto* mark = kit::Fill(check->gameObject(), palette::kGreen, ui::Sprite::Rounded(5));
     kit::LabelAt(rotate->gameObject(), "Caption", {0.5f, 0.5f}, {20, 0}, {200, 30}, "Turn the car", 18,
                  Color::White(), kMenuText);

@@ -29,16 +29,17 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace content {
+namespace anchor = kit::anchor;
 
 namespace {
 
 // The coins, above every panel.
 void BuildCoins(GameObject* canvas, KL_MainMenuHandler& h) {
-    auto* box = kit::Place(canvas, "Coins", {1, 1}, {1, 1}, {-150, -52}, {250, 66});
+    auto* box = kit::PlaceAt(canvas, "Coins", anchor::kTopRight, {-150, -52}, {250, 66});
     kit::Fill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(33));
-    auto* coin = kit::Place(box->gameObject(), "Coin", {0, 0.5f}, {0, 0.5f}, {36, 0}, {44, 44});
+    auto* coin = kit::PlaceAt(box->gameObject(), "Coin", anchor::kLeft, {36, 0}, {44, 44});
     kit::Fill(coin->gameObject(), Color(1, 0.82f, 0.15f, 1), ui::Sprite::Circle());
-    auto* count = kit::Place(box->gameObject(), "Coin Count", {0.5f, 0.5f}, {0.5f, 0.5f}, {22, 0}, {180, 60});
+    auto* count = kit::PlaceAt(box->gameObject(), "Coin Count", anchor::kCentre, {22, 0}, {180, 60});
     h.currency = MenuLabel(count->gameObject(), "0", 36);
 }
 
@@ -82,7 +83,7 @@ void BuildInfoPopups(GameObject* canvas) {
     auto popup = [&](const std::string& name, const std::string& title, Color accent,
                      engine::Ref<ui::Text>& desc) {
         GameObject* frame = MenuFrame(root, name, {660, 250}, title);
-        auto* stripe = kit::Place(frame, "Stripe", {0.5f, 1}, {0.5f, 1}, {0, -84}, {300, 6});
+        auto* stripe = kit::PlaceAt(frame, "Stripe", anchor::kTop, {0, -84}, {300, 6});
         kit::Fill(stripe->gameObject(), accent, ui::Sprite::Rounded(3));
         auto* d = kit::LabelAt(frame, "Description", kCentre, {0, -20}, {600, 80}, "", 26, palette::kPaleText,
                                kMenuText);
@@ -105,7 +106,7 @@ void BuildInfoPopups(GameObject* canvas) {
 
 // The best scores of the four kinds of race, on the garage panel, under its stat bars.
 void BuildBestScores(GameObject* mods, KL_MainMenuHandler& h) {
-    auto* box = kit::Place(mods, "Best Scores", {1, 1}, {1, 1}, {-150, -470}, {270, 134});
+    auto* box = kit::PlaceAt(mods, "Best Scores", anchor::kTopRight, {-150, -470}, {270, 134});
     kit::Fill(box->gameObject(), Color(0, 0, 0, 0.55f), ui::Sprite::Rounded(14));
     struct Cell {
         const char* caption;

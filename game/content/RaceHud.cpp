@@ -40,8 +40,12 @@ using engine::Vector2;
 using ui::RectTransform;
 using Anchor = ui::Text::Anchor;
 
-const Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kCenter{0.5f, 0.5f},
-    kLeft{0, 0.5f};
+using kit::anchor::kBottom;
+using kit::anchor::kCentre;
+using kit::anchor::kLeft;
+using kit::anchor::kTop;
+using kit::anchor::kTopLeft;
+using kit::anchor::kTopRight;
 
 const Color kPanel{0.04f, 0.06f, 0.1f, 0.62f};
 const Color kRim{1, 1, 1, 0.18f};
@@ -106,7 +110,7 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     auto* dial = kit::PlaceAt(parent, "Speedometer", kBottom, {0, 26}, {2 * kRadius, kRadius}, {0.5f, 0});
     auto* hub = kit::PlaceAt(dial->gameObject(), "Dial Hub", kBottom, {0, 0}, {0, 0});
     auto half = [&](const std::string& name, float r, Color c) {
-        auto* img = kit::PlaceAt(hub->gameObject(), name, kCenter, {0, 0}, {2 * r, 2 * r})
+        auto* img = kit::PlaceAt(hub->gameObject(), name, kCentre, {0, 0}, {2 * r, 2 * r})
                         ->gameObject()
                         ->AddComponent<ui::Image>();
         img->sprite = ui::Sprite::Circle();
@@ -124,31 +128,31 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     half("Dial Inner", 58, Color(0.08f, 0.1f, 0.14f, 0.9f));
 
     constexpr int kMarks = 11;
-    auto* ticks = kit::PlaceAt(hub->gameObject(), "Dial Ticks", kCenter, {0, 0}, {0, 0});
+    auto* ticks = kit::PlaceAt(hub->gameObject(), "Dial Ticks", kCentre, {0, 0}, {0, 0});
     for (int i = 0; i <= 2 * (kMarks - 1); ++i) {
         const bool major = i % 2 == 0;
         const float len = major ? 14.0f : 8.0f;
-        auto* tick = kit::PlaceAt(ticks->gameObject(), "Tick " + std::to_string(i), kCenter, {0, 0},
+        auto* tick = kit::PlaceAt(ticks->gameObject(), "Tick " + std::to_string(i), kCentre, {0, 0},
                                   {major ? 3.0f : 2.0f, len}, {0.5f, -(kRadius - 8 - len) / len});
         tick->transform().SetLocalEulerAngles(engine::Vector3(0, 0, 90.0f - i * 9.0f));
         auto* img = tick->gameObject()->AddComponent<ui::Image>();
         img->color = major ? kWhite : Color(1, 1, 1, 0.5f);
         img->raycastTarget = false;
     }
-    auto* numbers = kit::PlaceAt(hub->gameObject(), "Dial Numbers", kCenter, {0, 0}, {0, 0});
+    auto* numbers = kit::PlaceAt(hub->gameObject(), "Dial Numbers", kCentre, {0, 0}, {0, 0});
     for (int i = 0; i < kMarks; ++i) {
         // Where the needle points at this mark: turned from straight up, left to right. The numbers
         // ride outside the rim, where the needle never covers them.
         const float a = (90.0f - i * 18.0f) * engine::kDeg2Rad;
         const float r = kRadius + 20;
-        Label("Dial Number " + std::to_string(i), numbers->gameObject(), kCenter,
+        Label("Dial Number " + std::to_string(i), numbers->gameObject(), kCentre,
               {-std::sin(a) * r, std::cos(a) * r + 8}, {36, 18}, i == 0 ? "0" : "", 16, true,
               Anchor::MiddleCenter, Color(1, 1, 1, 0.9f));
     }
     // The needle sits on the outer ring so the middle stays free for the number.
     constexpr float kNeedle = 50;
     auto* needleRt =
-        kit::PlaceAt(hub->gameObject(), "Dial Needle", kCenter, {0, 0}, {6, kNeedle}, {0.5f, -64 / kNeedle});
+        kit::PlaceAt(hub->gameObject(), "Dial Needle", kCentre, {0, 0}, {6, kNeedle}, {0.5f, -64 / kNeedle});
     needleRt->transform().SetLocalEulerAngles(engine::Vector3(0, 0, 90));
     auto* needle = needleRt->gameObject()->AddComponent<ui::Image>();
     needle->sprite = ui::Sprite::Rounded(3);
@@ -156,8 +160,8 @@ KL_UISpeedometer* Speedometer(GameObject* parent, KL_UIGameplayPanel& hud) {
     needle->raycastTarget = false;
 
     hud.speed =
-        Label("Speed", hub->gameObject(), kCenter, {0, 30}, {120, 44}, "0", 40, true, Anchor::MiddleCenter);
-    Label("Speed Unit", hub->gameObject(), kCenter, {0, 7}, {80, 20}, "KM/H", 16, true, Anchor::MiddleCenter,
+        Label("Speed", hub->gameObject(), kCentre, {0, 30}, {120, 44}, "0", 40, true, Anchor::MiddleCenter);
+    Label("Speed Unit", hub->gameObject(), kCentre, {0, 7}, {80, 20}, "KM/H", 16, true, Anchor::MiddleCenter,
           kCyan);
 
     auto* s = dial->gameObject()->AddComponent<KL_UISpeedometer>();
@@ -176,10 +180,10 @@ void PlayClip(GameObject* owner, const char* name) {
 // 3, 2, 1, GO over the race controller's four seconds: each number pops in and fades. Big, in
 // warm colours with a heavy dark rim, so that it reads over grey asphalt, sky and the car alike.
 void CountDown(GameObject* parent) {
-    auto* rt = kit::PlaceAt(parent, "Count Down", kCenter, {0, 110}, {480, 220});
+    auto* rt = kit::PlaceAt(parent, "Count Down", kCentre, {0, 110}, {480, 220});
     auto* go = rt->gameObject();
     auto* label =
-        Label("Count Down Text", go, kCenter, {0, 0}, {480, 220}, "", 130, true, Anchor::MiddleCenter);
+        Label("Count Down Text", go, kCentre, {0, 0}, {480, 220}, "", 130, true, Anchor::MiddleCenter);
     label->outlineColor = Color(0.05f, 0.02f, 0, 1);
     label->outlineWidth = 4;
     label->shadowColor = Color(0, 0, 0, 0.8f);
@@ -223,8 +227,8 @@ void CountDown(GameObject* parent) {
 
 // The near-miss popups: one template label above the car, copied into the ring at start.
 void NearMissPopups(GameObject* parent) {
-    auto* rt = kit::PlaceAt(parent, "Near Miss Popups", kCenter, {0, 150}, {0, 0});
-    auto* t = Label("Near Miss Text", rt->gameObject(), kCenter, {0, 0}, {260, 60}, "+0", 44, true,
+    auto* rt = kit::PlaceAt(parent, "Near Miss Popups", kCentre, {0, 150}, {0, 0});
+    auto* t = Label("Near Miss Text", rt->gameObject(), kCentre, {0, 0}, {260, 60}, "+0", 44, true,
                     Anchor::MiddleCenter, Color(0.45f, 1.0f, 0.55f, 1));
     t->outlineWidth = 2.5f;
     rt->gameObject()->AddComponent<KL_UIDynamicScoreDisplayer>();
@@ -233,11 +237,11 @@ void NearMissPopups(GameObject* parent) {
 // ---- the tutorial overlay ----
 
 ui::Image* KeyCap(GameObject* parent, Vector2 pos, const std::string& text, float width = 150) {
-    auto* cap = Panel("Key " + text, parent, kCenter, pos, {width, 54}, {0.5f, 0.5f},
+    auto* cap = Panel("Key " + text, parent, kCentre, pos, {width, 54}, {0.5f, 0.5f},
                       Color(0.92f, 0.94f, 0.97f, 1), 10);
     cap->outlineColor = kCyan;
     cap->outlineWidth = 3;
-    auto* l = Label("Key Label", cap->gameObject(), kCenter, {0, 0}, {width, 54}, text, 24, true,
+    auto* l = Label("Key Label", cap->gameObject(), kCentre, {0, 0}, {width, 54}, text, 24, true,
                     Anchor::MiddleCenter, Color(0.05f, 0.07f, 0.12f, 1));
     l->outlineColor = Color::Clear();
     l->shadowColor = Color::Clear();
@@ -261,7 +265,7 @@ GameObject* TutorialOverlay(GameObject* canvas) {
     root->AddComponent<KL_UIFade>()->canvasGroup = group;
     root->AddComponent<DrawOnTop>();  // over the race controls, built after the HUD
 
-    auto* card = Panel("Tutorial Card", root, kCenter, {0, 110}, {660, 240}, {0.5f, 0.5f},
+    auto* card = Panel("Tutorial Card", root, kCentre, {0, 110}, {660, 240}, {0.5f, 0.5f},
                        Color(0.03f, 0.05f, 0.1f, 0.88f), 20);
     card->outlineColor = kAccent;
     card->outlineWidth = 3;
@@ -364,7 +368,7 @@ void BuildRaceHud(KL_GamePlayHandler& gph, GameObject& canvas) {
     // The bomb bar beside the popups, just as far in from the left as it may go and still hide.
     auto* bomb =
         Bar("Bomb Bar", content, kTopLeft, {336, -166}, {160, 24}, {0, 1}, Color(0.95f, 0.15f, 0.12f, 1));
-    Label("Bomb Label", bomb->gameObject(), kCenter, {0, 0}, {160, 24}, "BOMB", 16, true,
+    Label("Bomb Label", bomb->gameObject(), kCentre, {0, 0}, {160, 24}, "BOMB", 16, true,
           Anchor::MiddleCenter);
 
     // Score, level and damage, top left.

@@ -34,6 +34,12 @@ inline constexpr engine::Color WithAlpha(engine::Color c, float a) {
 }
 }  // namespace palette
 
+// The points of a parent that objects are anchored at.
+namespace anchor {
+inline const engine::Vector2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f},
+    kRight{1, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+}  // namespace anchor
+
 // How a screen's labels look beyond their size and colour.
 struct TextLook {
     bool bold = true;
