@@ -101,8 +101,8 @@ bool GlBackend::Init() {
     std::string err;
     // The fullest mesh and sprite shaders build now, so a broken one shows at start-up; they
     // go again, as the ones a frame needs are built when first drawn.
-    for (auto [vs, fs] : {std::pair(kMeshVs, WithDefines(kMeshFs, LightData::kMaxPerDraw, 3, false)),
-                          std::pair(kSpriteVs, WithDefines(kSpriteFs, 0, 3, true))}) {
+    for (auto [vs, fs] : {std::pair(kMeshVs, WithDefines(kMeshFs, LightData::kMaxPerDraw, 1, 3, false)),
+                          std::pair(kSpriteVs, WithDefines(kSpriteFs, 0, 0, 3, true))}) {
         GLuint p = Link(vs, fs.c_str(), err);
         if (!p) {
             engine::Log::Error("Renderer: shader build failed: " + err);
@@ -219,17 +219,17 @@ void GlBackend::BeginView(const ViewData& v, const LightData& l) {
     // Faces point out by the right-hand rule; with +x on the right of a left-handed world they
     // wind clockwise on screen.
     glFrontFace(GL_CW);
-    // Light slots in the order the frame builder ranked the lights. A point light's cone edge
-    // lies beyond any direction, so its soft edge factor is 1 everywhere.
+    // Light slots in the order the frame builder ranked the lights; a spot's cone goes in as the
+    // shader's dot product wants it.
     for (int i = 0; i < l.count; ++i) {
         pos_[i * 4 + 0] = l.position[i].x, pos_[i * 4 + 1] = l.position[i].y,
                      pos_[i * 4 + 2] = l.position[i].z;
         pos_[i * 4 + 3] = 1.0f / (l.range[i] * l.range[i]);
         col_[i * 3 + 0] = l.color[i].r, col_[i * 3 + 1] = l.color[i].g, col_[i * 3 + 2] = l.color[i].b;
-        dir_[i * 4 + 0] = l.direction[i].x, dir_[i * 4 + 1] = l.direction[i].y,
-                     dir_[i * 4 + 2] = l.direction[i].z;
-        dir_[i * 4 + 3] = l.spot[i] ? l.cosOuter[i] : -3.0f;
-        soft_[i] = l.spot[i] ? 1.0f / (l.cosInner[i] - l.cosOuter[i]) : 1.0f;
+        const float soft = l.spot[i] ? 1.0f / (l.cosInner[i] - l.cosOuter[i]) : 0.0f;
+        cone_[i * 4 + 0] = -l.direction[i].x * soft, cone_[i * 4 + 1] = -l.direction[i].y * soft,
+                      cone_[i * 4 + 2] = -l.direction[i].z * soft;
+        cone_[i * 4 + 3] = l.cosOuter[i] * soft;
     }
 }
 
@@ -238,15 +238,20 @@ void GlBackend::DrawMesh(const DrawItem& item) {
     const Material& mat = *item.material;
     if (AddsNothing(mat)) return;
     if (!Upload(m)) return;
-    // The lamps picked for this mesh, in slot order; a shader is built for each count, as a
-    // spare slot would cost every pixel as much as a lamp.
-    int slots[LightData::kMax];
-    int n = 0;
+    // The lamps picked for this mesh, spots first, each kind in slot order; a shader is built for
+    // each count of lamps and of spots among them, as a spare slot would cost every pixel as much
+    // as a lamp, and a point lamp's pixels need no cone.
+    int picked[LightData::kMax], slots[LightData::kMax];
+    int n = 0, spots = 0;
     if (!mat.unlit)
         for (int i = 0; i < lights_.count && n < LightData::kMaxPerDraw; ++i)
-            if (item.lights & (1u << i)) slots[n++] = i;
+            if (item.lights & (1u << i)) {
+                picked[n++] = i;
+                if (lights_.spot[i]) ++spots;
+            }
+    for (int k = 0, s = 0, pt = spots; k < n; ++k) slots[lights_.spot[picked[k]] ? s++ : pt++] = picked[k];
     const int slotsUsed = n;
-    MeshProgram* p = MeshProgramFor(slotsUsed, fog_, mat.unlit);
+    MeshProgram* p = MeshProgramFor(slotsUsed, spots, fog_, mat.unlit);
     if (!p) return;
     Use(p->id);
     bool additive = mat.blend == BlendMode::Additive;
@@ -262,18 +267,15 @@ void GlBackend::DrawMesh(const DrawItem& item) {
         for (int k = 0; k < n; ++k) mask |= 1u << slots[k];
         if (mask != p->lights) {
             p->lights = mask;
-            float pos[4 * LightData::kMax], col[3 * LightData::kMax], dir[4 * LightData::kMax],
-                soft[LightData::kMax];
+            float pos[4 * LightData::kMax], col[3 * LightData::kMax], cone[4 * LightData::kMax];
             for (int k = 0; k < n; ++k) {
                 std::copy_n(pos_ + slots[k] * 4, 4, pos + k * 4);
                 std::copy_n(col_ + slots[k] * 3, 3, col + k * 3);
-                std::copy_n(dir_ + slots[k] * 4, 4, dir + k * 4);
-                soft[k] = soft_[slots[k]];
+                if (k < spots) std::copy_n(cone_ + slots[k] * 4, 4, cone + k * 4);
             }
             glUniform4fv(p->lightPos, slotsUsed, pos);
             glUniform3fv(p->lightColor, slotsUsed, col);
-            glUniform4fv(p->lightDir, slotsUsed, dir);
-            glUniform1fv(p->lightSoft, slotsUsed, soft);
+            if (spots > 0) glUniform4fv(p->lightCone, spots, cone);
         }
     }
     Color c = mat.color();
@@ -370,13 +372,14 @@ bool GlBackend::AddsNothing(const Material& mat) {
     return mat.unlit && c.r == 0 && c.g == 0 && c.b == 0 && e.r * es == 0 && e.g * es == 0 && e.b * es == 0;
 }
 
-GlBackend::MeshProgram* GlBackend::MeshProgramFor(int lights, int fog, bool unlit) {
+GlBackend::MeshProgram* GlBackend::MeshProgramFor(int lights, int spots, int fog, bool unlit) {
     if (unlit) lights = 0;
-    MeshProgram& p = meshPrograms_[MeshKey(lights, fog, unlit)];
+    spots = std::clamp(spots, 0, lights);
+    MeshProgram& p = meshPrograms_[MeshKey(lights, spots, fog, unlit)];
     if (p.id) return &p;
     if (p.failed) return nullptr;
     std::string err;
-    p.id = Link(kMeshVs, WithDefines(kMeshFs, lights, fog, unlit).c_str(), err);
+    p.id = Link(kMeshVs, WithDefines(kMeshFs, lights, spots, fog, unlit).c_str(), err);
     if (!p.id) {
         p.failed = true;
         engine::Log::Error("Renderer: shader build failed: " + err);
@@ -387,8 +390,7 @@ GlBackend::MeshProgram* GlBackend::MeshProgramFor(int lights, int fog, bool unli
     p.fogColor = L("uFogColor");
     p.model = L("uModel"), p.normalMat = L("uNormalMat"), p.color = L("uColor"), p.emission = L("uEmission");
     p.ambient = L("uAmbient"), p.sunDir = L("uSunDir"), p.sunColor = L("uSunColor");
-    p.lightPos = L("uLightPos"), p.lightColor = L("uLightColor"), p.lightDir = L("uLightDir");
-    p.lightSoft = L("uLightSoft");
+    p.lightPos = L("uLightPos"), p.lightColor = L("uLightColor"), p.lightCone = L("uLightCone");
     return &p;
 }
 
@@ -397,7 +399,7 @@ GlBackend::SpriteProgram* GlBackend::SpriteProgramFor(int fog) {
     if (p.id) return &p;
     if (p.failed) return nullptr;
     std::string err;
-    p.id = Link(kSpriteVs, WithDefines(kSpriteFs, 0, fog, true).c_str(), err);
+    p.id = Link(kSpriteVs, WithDefines(kSpriteFs, 0, 0, fog, true).c_str(), err);
     if (!p.id) {
         p.failed = true;
         engine::Log::Error("Renderer: shader build failed: " + err);

@@ -61,7 +61,7 @@ class GlBackend : public Backend {
     };
     struct MeshProgram : ViewProgram {
         GLint model = -1, normalMat = -1, color = -1, emission = -1, ambient = -1, sunDir = -1, sunColor = -1;
-        GLint lightPos = -1, lightColor = -1, lightDir = -1, lightSoft = -1;
+        GLint lightPos = -1, lightColor = -1, lightCone = -1;
         uint32_t lights = 0;  // the view's lights its light slots hold
         bool failed = false;
     };
@@ -74,9 +74,13 @@ class GlBackend : public Backend {
     // much as visible ones.
     static bool AddsNothing(const Material& mat);
 
-    static int MeshKey(int lights, int fog, bool unlit) { return ((unlit ? 0 : 1 + lights) * 4) + fog; }
+    // Lit programs come in every mix of up to kMaxPerDraw lamps, so many of them spots.
+    static constexpr int kLitMixes = (LightData::kMaxPerDraw + 1) * (LightData::kMaxPerDraw + 2) / 2;
+    static int MeshKey(int lights, int spots, int fog, bool unlit) {
+        return ((unlit ? 0 : 1 + lights * (lights + 1) / 2 + spots) * 4) + fog;
+    }
 
-    MeshProgram* MeshProgramFor(int lights, int fog, bool unlit);
+    MeshProgram* MeshProgramFor(int lights, int spots, int fog, bool unlit);
     SpriteProgram* SpriteProgramFor(int fog);
     void Use(GLuint program);
 
@@ -86,7 +90,7 @@ class GlBackend : public Backend {
     void DrawSky(const ViewData& v, const LightData& l);
     bool Upload(const Mesh& m);
 
-    MeshProgram meshPrograms_[(LightData::kMaxPerDraw + 2) * 4];
+    MeshProgram meshPrograms_[(kLitMixes + 1) * 4];
     SpriteProgram spritePrograms_[4];
     GLuint sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
@@ -108,8 +112,7 @@ class GlBackend : public Backend {
     int pictureW_ = 0, pictureH_ = 0;
     bool skyPending_ = false;
     LightData lights_;
-    float pos_[4 * LightData::kMax] = {}, col_[3 * LightData::kMax] = {}, dir_[4 * LightData::kMax] = {},
-                   soft_[LightData::kMax] = {};
+    float pos_[4 * LightData::kMax] = {}, col_[3 * LightData::kMax] = {}, cone_[4 * LightData::kMax] = {};
     int fog_ = 0;
     uint64_t viewSerial_ = 0;
     int width_ = 0, height_ = 0;

@@ -25,8 +25,8 @@ void main() {
 }
 )";
 
-// Built once per mix of lit or unlit, lamp count and fog mode that a frame needs (the defines
-// come first), so a pixel does no work for lamps out of reach or fog modes not in use: a software
+// Built once per mix of lit or unlit, lamp count, spot lamp count and fog mode that a frame needs (the
+// defines come first), so a pixel does no work for lamps out of reach or fog modes not in use: a software
 // renderer runs every branch of a shader for every pixel.
 const char* const kMeshFs = R"(
 in vec3 vWorld;
@@ -39,10 +39,29 @@ uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 #if LIGHTS > 0
-uniform vec4 uLightPos[LIGHTS];    // w: 1 / range^2
+// The first SPOTS slots hold spot lamps, the rest point lamps, which skip the cone.
+uniform vec4 uLightPos[LIGHTS];  // w: 1 / range^2
 uniform vec3 uLightColor[LIGHTS];
-uniform vec4 uLightDir[LIGHTS];    // w: cosine of the cone's edge (a point light's takes in all)
-uniform float uLightSoft[LIGHTS];  // 1 / (inner cosine - edge cosine)
+#if SPOTS > 0
+// The cone's soft edge as a dot product: xyz the way back up the cone's axis over the width of
+// the soft edge (inner cosine - edge cosine), w the edge cosine over that width.
+uniform vec4 uLightCone[SPOTS];
+#endif
+// Divisions and square roots are dear per pixel: one inverse square root per lamp.
+vec3 Lamp(int i, vec3 n, bool spot) {
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float d2 = dot(d, d);
+    vec3 dl = d * inversesqrt(max(d2, 1e-8));
+    float att = clamp(1.0 - d2 * uLightPos[i].w, 0.0, 1.0);
+    att *= att;
+#if SPOTS > 0
+    if (spot) {
+        float c = clamp(dot(dl, uLightCone[i].xyz) - uLightCone[i].w, 0.0, 1.0);
+        att *= c * c * (3.0 - 2.0 * c);
+    }
+#endif
+    return uLightColor[i] * (att * (0.15 + 0.85 * max(dot(n, dl), 0.0)));
+}
 #endif
 out vec4 oColor;
 void main() {
@@ -66,17 +85,8 @@ void main() {
     float spec = nd > 0.0 ? h32 * h8 * 0.4 : 0.0;
     vec3 extra = uSunColor * spec * (0.25 + 0.75 * vColor.a);
 #if LIGHTS > 0
-    // Divisions and square roots are dear per pixel: one inverse square root per lamp.
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float d2 = dot(d, d);
-        vec3 dl = d * inversesqrt(max(d2, 1e-8));
-        float att = clamp(1.0 - d2 * uLightPos[i].w, 0.0, 1.0);
-        att *= att;
-        float c = clamp((dot(-dl, uLightDir[i].xyz) - uLightDir[i].w) * uLightSoft[i], 0.0, 1.0);
-        att *= c * c * (3.0 - 2.0 * c);
-        light += uLightColor[i] * att * (0.15 + 0.85 * max(dot(n, dl), 0.0));
-    }
+    for (int i = 0; i < SPOTS; ++i) light += Lamp(i, n, true);
+    for (int i = SPOTS; i < LIGHTS; ++i) light += Lamp(i, n, false);
 #endif
     col = albedo * light + extra;
 #endif
@@ -191,9 +201,10 @@ float FogFactor(vec3 world) {
 }
 )";
 
-std::string WithDefines(const char* body, int lights, int fog, bool unlit) {
-    return "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n#define FOG " +
-           std::to_string(fog) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n" + kFogGlsl + body;
+std::string WithDefines(const char* body, int lights, int spots, int fog, bool unlit) {
+    return "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " +
+           std::to_string(spots) + "\n#define FOG " + std::to_string(fog) + "\n#define UNLIT " +
+           (unlit ? "1" : "0") + "\n" + kFogGlsl + body;
 }
 
 }  // namespace render::gl_shaders

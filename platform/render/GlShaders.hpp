@@ -14,8 +14,8 @@ extern const char* const kSkyFs;
 extern const char* const kStretchVs;
 extern const char* const kStretchFs;
 
-// A fragment shader's full source: the lamp count, the fog mode (as FogCode numbers it) and the
-// lit switch first, then the fog function, then body.
-std::string WithDefines(const char* body, int lights, int fog, bool unlit);
+// A fragment shader's full source: the lamp count, how many of those lamps are spots, the fog mode
+// (as FogCode numbers it) and the lit switch first, then the fog function, then body.
+std::string WithDefines(const char* body, int lights, int spots, int fog, bool unlit);
 
 }  // namespace render::gl_shaders
