@@ -229,7 +229,8 @@ void GlBackend::BeginView(const ViewData& v, const LightData& l) {
         const float soft = l.spot[i] ? 1.0f / (l.cosInner[i] - l.cosOuter[i]) : 0.0f;
         cone_[i * 4 + 0] = -l.direction[i].x * soft, cone_[i * 4 + 1] = -l.direction[i].y * soft,
                       cone_[i * 4 + 2] = -l.direction[i].z * soft;
-        cone_[i * 4 + 3] = l.cosOuter[i] * soft;
+        // A point lamp in a cone slot: its cone takes in every direction.
+        cone_[i * 4 + 3] = l.spot[i] ? l.cosOuter[i] * soft : -1.0f;
     }
 }
 
@@ -250,6 +251,9 @@ void GlBackend::DrawMesh(const DrawItem& item) {
                 if (lights_.spot[i]) ++spots;
             }
     for (int k = 0, s = 0, pt = spots; k < n; ++k) slots[lights_.spot[picked[k]] ? s++ : pt++] = picked[k];
+    // Every program a frame uses costs the software renderer its own compiled code: past one spot
+    // (the player's headlights) all the slots take the cone, which is rarer than one spot.
+    if (spots > 1) spots = n;
     const int slotsUsed = n;
     MeshProgram* p = MeshProgramFor(slotsUsed, spots, fog_, mat.unlit);
     if (!p) return;
