@@ -145,6 +145,8 @@ GlBackend::~GlBackend() {
         if (p.id) glDeleteProgram(p.id);
     for (auto& p : spritePrograms_)
         if (p.id) glDeleteProgram(p.id);
+    for (auto& p : bakedPrograms_)
+        if (p.id) glDeleteProgram(p.id);
     if (sky_) glDeleteProgram(sky_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
@@ -187,6 +189,7 @@ void GlBackend::ClearScreen(const Color& c) {
 }
 
 void GlBackend::BeginView(const ViewData& v, const LightData& l) {
+    FlushBatch();
     view_ = v;
     lights_ = l;
     fog_ = FogCode();
@@ -238,6 +241,11 @@ void GlBackend::DrawMesh(const DrawItem& item) {
     const Mesh& m = *item.mesh;
     const Material& mat = *item.material;
     if (AddsNothing(mat)) return;
+    if (Batchable(m, mat)) {
+        Batch(item);
+        return;
+    }
+    FlushBatch();
     if (!Upload(m)) return;
     // The lamps picked for this mesh, spots first, each kind in slot order; a shader is built for
     // each count of lamps and of spots among them, as a spare slot would cost every pixel as much
@@ -313,7 +321,68 @@ void GlBackend::DrawMesh(const DrawItem& item) {
     if (mat.noDepthTest) glEnable(GL_DEPTH_TEST);
 }
 
+bool GlBackend::Batchable(const Mesh& m, const Material& mat) {
+    return mat.unlit && mat.transparent() && !mat.noDepthTest && m.vertices.size() <= kBatchVertices &&
+           !m.indices.empty();
+}
+
+void GlBackend::Batch(const DrawItem& item) {
+    const Mesh& m = *item.mesh;
+    const Material& mat = *item.material;
+    const bool additive = mat.blend == BlendMode::Additive;
+    if (!batchVerts_.empty() && additive != batchAdditive_) FlushBatch();
+    batchAdditive_ = additive;
+    for (uint32_t i : m.indices)
+        if (i >= m.vertices.size()) return;
+    const Color c = mat.color(), e = mat.emissionColor();
+    const float es = mat.emissionStrength();
+    const GLuint base = static_cast<GLuint>(batchVerts_.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3 p = Vector3(item.model * glm::vec4(m.vertices[i], 1.0f));
+        const Color v = i < m.colors.size() ? m.colors[i] : Color::White();
+        const float glow = i < m.glow.size() ? m.glow[i] : 1.0f;
+        // As the mesh shader colours an unlit pixel: vertex alpha says how much of the material's
+        // colour it takes, unpainted lamps glow in their own hue.
+        Vector3 albedo(v.r * (1 + (c.r - 1) * v.a), v.g * (1 + (c.g - 1) * v.a), v.b * (1 + (c.b - 1) * v.a));
+        Vector3 tint(1.0f);
+        if (v.a < 0.5f) tint = Vector3(v.r, v.g, v.b) / std::max(std::max(v.r, std::max(v.g, v.b)), 1e-3f);
+        const Vector3 col = albedo + Vector3(e.r, e.g, e.b) * es * tint * glow;
+        batchVerts_.push_back({{p.x, p.y, p.z}, {0, 0}, {col.x, col.y, col.z, c.a}});
+    }
+    // A mirrored mesh winds the other way round on screen.
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        batchIdx_.push_back(base + m.indices[t]);
+        batchIdx_.push_back(base + m.indices[t + (mirrored ? 2 : 1)]);
+        batchIdx_.push_back(base + m.indices[t + (mirrored ? 1 : 2)]);
+    }
+}
+
+void GlBackend::FlushBatch() {
+    if (batchVerts_.empty()) return;
+    SpriteProgram* p = BakedProgramFor(fog_);
+    if (p) {
+        Use(p->id);
+        PrepareView(*p, batchAdditive_);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, batchAdditive_ ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        if (batchAdditive_) glDisable(GL_CULL_FACE);
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVerts_.size() * sizeof(SpriteVertex)),
+                     batchVerts_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIdx_.size() * sizeof(GLuint)),
+                     batchIdx_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIdx_.size()), GL_UNSIGNED_INT, nullptr);
+        if (batchAdditive_) glEnable(GL_CULL_FACE);
+    }
+    batchVerts_.clear();
+    batchIdx_.clear();
+}
+
 void GlBackend::EndOpaque() {
+    FlushBatch();
     if (!skyPending_) return;
     skyPending_ = false;
     DrawSky(view_, lights_);
@@ -321,6 +390,7 @@ void GlBackend::EndOpaque() {
 }
 
 void GlBackend::DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend) {
+    FlushBatch();
     if (sprites.empty()) return;
     SpriteProgram* p = SpriteProgramFor(fog_);
     if (!p) return;
@@ -354,6 +424,7 @@ void GlBackend::DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend)
 }
 
 void GlBackend::EndFrame() {
+    FlushBatch();
     if (scaled_) StretchScene();
     // Leave a plain state for the UI pass that follows.
     glBindVertexArray(0);
@@ -404,6 +475,24 @@ GlBackend::SpriteProgram* GlBackend::SpriteProgramFor(int fog) {
     if (p.failed) return nullptr;
     std::string err;
     p.id = Link(kSpriteVs, WithDefines(kSpriteFs, 0, 0, fog, true).c_str(), err);
+    if (!p.id) {
+        p.failed = true;
+        engine::Log::Error("Renderer: shader build failed: " + err);
+        return nullptr;
+    }
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.cameraPos = glGetUniformLocation(p.id, "uCameraPos");
+    p.fog = glGetUniformLocation(p.id, "uFog");
+    p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+    return &p;
+}
+
+GlBackend::SpriteProgram* GlBackend::BakedProgramFor(int fog) {
+    SpriteProgram& p = bakedPrograms_[fog];
+    if (p.id) return &p;
+    if (p.failed) return nullptr;
+    std::string err;
+    p.id = Link(kSpriteVs, WithDefines(kBakedFs, 0, 0, fog, true).c_str(), err);
     if (!p.id) {
         p.failed = true;
         engine::Log::Error("Renderer: shader build failed: " + err);

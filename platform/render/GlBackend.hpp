@@ -82,6 +82,16 @@ class GlBackend : public Backend {
 
     MeshProgram* MeshProgramFor(int lights, int spots, int fog, bool unlit);
     SpriteProgram* SpriteProgramFor(int fog);
+    SpriteProgram* BakedProgramFor(int fog);
+
+    // Small unlit see-through meshes drawn one after another with the same blending go out as
+    // one draw, in their order: each draw costs a software renderer as much as a few hundred
+    // of their triangles, and night races have dozens of lamp glows.
+    static constexpr size_t kBatchVertices = 256;
+    static bool Batchable(const Mesh& m, const Material& mat);
+    void Batch(const DrawItem& item);
+    void FlushBatch();
+    bool batchAdditive_ = false;
     void Use(GLuint program);
 
     // The view's uniforms, once per program and view (true when they were set just now); additive
@@ -91,7 +101,7 @@ class GlBackend : public Backend {
     bool Upload(const Mesh& m);
 
     MeshProgram meshPrograms_[(kLitMixes + 1) * 4];
-    SpriteProgram spritePrograms_[4];
+    SpriteProgram spritePrograms_[4], bakedPrograms_[4];
     GLuint sky_ = 0;
     GLuint skyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint currentProgram_ = 0;
@@ -117,8 +127,8 @@ class GlBackend : public Backend {
     uint64_t viewSerial_ = 0;
     int width_ = 0, height_ = 0;
     ViewData view_;
-    std::vector<SpriteVertex> verts_;
-    std::vector<GLuint> idx_;
+    std::vector<SpriteVertex> verts_, batchVerts_;
+    std::vector<GLuint> idx_, batchIdx_;
 };
 
 }  // namespace render

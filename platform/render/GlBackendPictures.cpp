@@ -37,6 +37,7 @@ bool GlBackend::BeginPicture(int w, int h) {
 
 bool GlBackend::EndPicture(std::vector<unsigned char>& rgba) {
     if (!pictureFbo_) return false;
+    FlushBatch();
     const size_t row = static_cast<size_t>(pictureW_) * 4;
     std::vector<unsigned char> raw(row * pictureH_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);

@@ -128,6 +128,19 @@ void main() {
 }
 )";
 
+// Small unlit see-through meshes (lamp glows and halos) gathered into one draw: their colours are
+// worked out per vertex, as the mesh shader would per pixel, and only the fog is left.
+const char* const kBakedFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 oColor;
+void main() {
+    float f = FogFactor(vWorld);
+    oColor = vec4(mix(uFogColor, vColor.rgb, f), vColor.a);
+}
+)";
+
 // The view ray is a linear function of the screen position, so the corners' rays, interpolated,
 // give each pixel's ray without a matrix product per pixel.
 const char* const kSkyVs = R"(#version 330 core

@@ -9,6 +9,7 @@ extern const char* const kMeshVs;
 extern const char* const kMeshFs;
 extern const char* const kSpriteVs;
 extern const char* const kSpriteFs;
+extern const char* const kBakedFs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
 extern const char* const kStretchVs;

@@ -381,6 +381,62 @@ TEST_F(WindowTest, AGlowShowsOnlyWhenItAddsLight) {
     EXPECT_GT(frame(true, Color::Black(), {0.5f, 0, 0, 1}).r, wall.r + 60);
 }
 
+// Unlit see-through meshes in front of a wall, far to near: glows add their light, panes of
+// half opacity cover half of what lies behind them, each over what was drawn before it.
+TEST_F(WindowTest, GlowsAndPanesStackInTheirOrder) {
+    struct Layer {
+        bool glow;
+        float z;
+        Color c;
+    };
+    auto frame = [&](const std::vector<Layer>& layers) {
+        Runtime::Reset();
+        {
+            ConstructionScope scope;
+            auto* camGo = CreateGameObject("Main Camera");
+            camGo->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
+            Place("Wall", meshes::Box({20, 20, 0.2f}), {0, 0, 10}, {0.3f, 0.3f, 0.3f, 1});
+            for (const Layer& l : layers) {
+                auto* r = Place(l.glow ? "Glow" : "Pane", meshes::Quad(2, 2), {0, 0, l.z}, l.c);
+                auto m = r->sharedMaterials()[0];
+                m->unlit = true;
+                if (l.glow) m->blend = BlendMode::Additive;
+            }
+        }
+        Runtime::Frame(1.0 / 60);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Graphics::ReadPixels(rgb, w, h));
+        return At(rgb, kW, kW / 2, kH / 2);
+    };
+    const Pixel wall = frame({});
+    const Color green{0, 0.2f, 0, 1}, red{1, 0, 0, 0.5f};
+    struct Case {
+        const char* name;
+        std::vector<Layer> layers;
+    };
+    const Case cases[] = {
+        {"two glows", {{true, 6, green}, {true, 5, green}}},
+        {"a pane over a glow", {{true, 6, green}, {false, 5, red}}},
+        {"a glow over a pane", {{false, 6, red}, {true, 5, green}}},
+        {"glows between panes", {{false, 7, red}, {true, 6, green}, {true, 5.5f, green}, {false, 5, red}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float r = static_cast<float>(wall.r), g = static_cast<float>(wall.g), b = static_cast<float>(wall.b);
+        for (const Layer& l : c.layers) {
+            const float k = l.glow ? 1.0f : l.c.a;
+            r = std::min(255.0f, r * (l.glow ? 1 : 1 - k) + 255 * l.c.r * k);
+            g = std::min(255.0f, g * (l.glow ? 1 : 1 - k) + 255 * l.c.g * k);
+            b = std::min(255.0f, b * (l.glow ? 1 : 1 - k) + 255 * l.c.b * k);
+        }
+        const Pixel got = frame(c.layers);
+        EXPECT_NEAR(got.r, r, 4);
+        EXPECT_NEAR(got.g, g, 4);
+        EXPECT_NEAR(got.b, b, 4);
+    }
+}
+
 }  // namespace
 
 namespace {
