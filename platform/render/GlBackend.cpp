@@ -259,9 +259,10 @@ void GlBackend::DrawMesh(const DrawItem& item) {
                 if (lights_.spot[i]) ++spots;
             }
     for (int k = 0, s = 0, pt = spots; k < n; ++k) slots[lights_.spot[picked[k]] ? s++ : pt++] = picked[k];
-    // Every program a frame uses costs the software renderer its own compiled code: past one spot
-    // (the player's headlights) all the slots take the cone, which is rarer than one spot.
-    if (spots > 1) spots = n;
+    // Every program a frame uses costs the software renderer its own compiled code (night races
+    // would want a dozen): with any spot among them all the slots take the cone, so only draws
+    // lit by point lamps alone (all of them by day) get the cheaper programs.
+    if (spots > 0) spots = n;
     const int slotsUsed = n;
     MeshProgram* p = MeshProgramFor(slotsUsed, spots, fog_, mat.unlit);
     if (!p) return;
