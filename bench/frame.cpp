@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         g_display.Stop();
         return 1;
     }
-    render::Graphics::RequestContext();
+    render::Graphics::RequestContext(width, height);
     SDL_Window* window =
         SDL_CreateWindow("frame bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;

@@ -119,7 +119,7 @@ struct Window {
     SDL_GLContext gl = nullptr;
     bool Open(int w, int h) {
         if (!g_display.Start() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        render::Graphics::RequestContext();
+        render::Graphics::RequestContext(w, h);
         window = SDL_CreateWindow("render bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (!window) return false;
         gl = SDL_GL_CreateContext(window);

@@ -183,7 +183,7 @@ int App::Run(int argc, char** argv) {
             std::fprintf(stderr, "traffic-racer: cannot start the video system: %s\n", SDL_GetError());
             return 1;
         }
-        Presentation::RequestContext();
+        Presentation::RequestContext(opts->width, opts->height);
         window =
             SDL_CreateWindow("Traffic Racer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts->width,
                              opts->height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

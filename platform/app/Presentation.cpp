@@ -13,8 +13,8 @@ SDL_Window* g_window = nullptr;
 std::filesystem::path g_dataDir;
 }  // namespace
 
-void Presentation::RequestContext() {
-    render::Graphics::RequestContext();
+void Presentation::RequestContext(int width, int height) {
+    render::Graphics::RequestContext(width, height);
 }
 
 void Presentation::Initialize(SDL_Window* window, SDL_GLContext gl, int width, int height) {

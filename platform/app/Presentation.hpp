@@ -11,7 +11,7 @@ namespace app {
 class Presentation {
   public:
     // Asks for the GL context the renderer draws with; call it before creating the window.
-    static void RequestContext();
+    static void RequestContext(int width, int height);
     static void Initialize(SDL_Window* windowOrNull, SDL_GLContext gl, int width, int height);
     static void Shutdown();
     static void ProcessEvent(const SDL_Event& e);

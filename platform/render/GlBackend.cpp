@@ -118,6 +118,12 @@ bool GlBackend::Init() {
     ku_ = {glGetUniformLocation(sky_, "uInvViewProj"), glGetUniformLocation(sky_, "uCameraPos"),
            glGetUniformLocation(sky_, "uSky"),         glGetUniformLocation(sky_, "uHorizon"),
            glGetUniformLocation(sky_, "uSunDir"),      glGetUniformLocation(sky_, "uSunColor")};
+    // A window asked for without depth (larger than the scene's budget) may be made smaller later.
+    GLint depthType = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &depthType);
+    windowDepth_ = glGetError() == GL_NO_ERROR && depthType != GL_NONE;
     glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
@@ -174,7 +180,8 @@ void GlBackend::BeginFrame(int w, int h, int sceneW, int sceneH) {
     height_ = h;
     // A smaller scene is drawn into a framebuffer of its own size and stretched over the window
     // when the frame ends.
-    scaled_ = (sceneW < w || sceneH < h) && BindScene(sceneW, sceneH);
+    // So is every scene of a window without a depth buffer, stretched 1:1 when the window is small.
+    scaled_ = (sceneW < w || sceneH < h || !windowDepth_) && BindScene(sceneW, sceneH);
     glDisable(GL_SCISSOR_TEST);
     if (scaled_)
         glViewport(0, 0, sceneW, sceneH);

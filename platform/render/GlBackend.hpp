@@ -113,6 +113,7 @@ class GlBackend : public Backend {
     void StretchScene();
     GLuint StretchProgram();
     bool scaled_ = false, sceneFailed_ = false, stretchFailed_ = false;
+    bool windowDepth_ = true;  // the window's own framebuffer has a depth buffer
     int sceneW_ = 0, sceneH_ = 0;
     GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0, stretch_ = 0;
 

@@ -139,7 +139,9 @@ bool GlBackend::BindScene(int w, int h) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenTextures(1, &sceneTex_);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Unsized RGBA given as BGRA bytes: the driver keeps it in that order, the one a software
+        // renderer's fast path reads when it stretches the scene.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -188,7 +190,7 @@ void GlBackend::StretchScene() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
         glBindTexture(GL_TEXTURE_2D, 0);
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);

@@ -176,10 +176,12 @@ void main() {
 
 // The scene stretched over the window: a quad sampling the scene's picture, which a software
 // renderer draws for less than a scaled blit.
+// The window's four corners as a triangle fan (0,0), (1,0), (1,1), (0,1): a software renderer
+// takes a fan of four corners for the rectangle it is and fills it on its fast path.
 const char* const kStretchVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
-    vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vec2 p = vec2(((gl_VertexID + 1) >> 1) & 1, gl_VertexID >> 1);
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -133,12 +133,18 @@ bool FrameStats::WasVisible(const Renderer* r) const {
     return false;
 }
 
-void Graphics::RequestContext() {
+void Graphics::RequestContext(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Only a window that shows its views at its own size draws them straight into itself and so
+    // needs a depth buffer. A larger one would carry a full-size depth buffer (8 MB at 1920x1080)
+    // that nothing uses, and a software renderer fills rectangles on a fast path only into a window
+    // without one: the stretch of the scene and the UI go through it.
+    const bool drawsIntoWindow = static_cast<double>(width) * height <= kMaxScenePixels;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, drawsIntoWindow ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 bool Graphics::Initialize(SDL_Window* window, int width, int height) {

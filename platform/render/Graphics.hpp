@@ -38,9 +38,11 @@ struct FrameStats {
 
 class Graphics {
   public:
-    // Asks SDL for the context the renderer draws with (OpenGL 3.3 core, double-buffered, a 24-bit
-    // depth buffer). Call it after SDL_Init and before creating the window.
-    static void RequestContext();
+    // Asks SDL for the context the renderer draws with (OpenGL 3.3 core, double-buffered) for a
+    // window of width x height. A window larger than the scene's pixel budget gets no depth buffer:
+    // its views are drawn into a framebuffer of their own, which has one. Call it after SDL_Init and
+    // before creating the window.
+    static void RequestContext(int width, int height);
     // With a window (its GL 3.3 context current) draws with OpenGL; with none, keeps state only.
     // Registers the render system (order 100). Returns false if GL could not start (then null).
     static bool Initialize(SDL_Window* windowOrNull, int width, int height);

@@ -35,7 +35,7 @@ class WindowTest : public ::testing::Test {
         Runtime::Reset();
         if (!display.Start()) GTEST_SKIP() << "no X display and Xvfb would not start";
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-        render::Graphics::RequestContext();
+        render::Graphics::RequestContext(kW, kH);
         window = SDL_CreateWindow("render test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         gl = SDL_GL_CreateContext(window);
@@ -508,7 +508,7 @@ TEST(LargeWindow, TheSceneIsStretchedOverTheWholeWindow) {
     SceneSize(w, h, sw, sh);
     EXPECT_LT(sw, w);
     EXPECT_LE(sw * sh, kMaxScenePixels + w);
-    Graphics::RequestContext();
+    Graphics::RequestContext(w, h);
     SDL_Window* window = SDL_CreateWindow("large", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext gl = SDL_GL_CreateContext(window);

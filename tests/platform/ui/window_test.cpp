@@ -161,7 +161,7 @@ TEST(UiWindow, DrawsAHudOverAClearedFrame) {
     if (!x.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
     auto quiet = std::make_unique<QuietLeaks>();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    render::Graphics::RequestContext();
+    render::Graphics::RequestContext(kW, kH);
     SDL_Window* window =
         SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr) << SDL_GetError();
