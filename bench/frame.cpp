@@ -6,7 +6,8 @@
 // The process's CPU time per frame (every thread, the software renderer's included) and its peak
 // memory come last: on a shared machine they move less than the wall clock does. The bench's own
 // peak memory is only its own process; the game binary's (apps/traffic-racer beside bench/, the
-// same scene and size, 20 s with the throttle held) is measured by running it on the same display.
+// same scene and size, 20 s with the throttle held) is measured by running it on the same display,
+// started by a small launcher so that its figure is its own peak and none of the bench's.
 //
 // The frames are of a fixed 1/60 s and the seed is fixed, so the last frame can be kept as PNG and
 // compared between builds.
@@ -66,38 +67,94 @@ double PeakMegabytes() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Runs the game binary in a window for `seconds` and returns its peak memory in MiB (0 when it
-// could not run).
-double GamePeakMegabytes(const char* argv0, const std::string& scene, int width, int height, int seconds) {
+// The game binary's peak memory is its largest resident set (VmHWM), in MiB. The kernel carries a
+// process's peak across exec, and a child forked from the bench starts with the bench's own pages:
+// so the game is started by a launcher forked first thing, while the bench is still small, and
+// never by the bench itself.
+struct Launcher {
+    pid_t pid = -1;
+    int request = -1, reply = -1;
+};
+
+// Runs the game binary in a window for `seconds` when asked (a DISPLAY name through the request
+// pipe) and answers with its peak memory in MiB (0 when it could not run).
+void RunLauncher(int request, int reply, const std::string& game, const std::string& scene, int width,
+                 int height, int seconds) {
+    char display[256] = {};
+    ssize_t got = read(request, display, sizeof display - 1);
+    if (got <= 0) _exit(0);
+    display[got] = 0;
+    double peak = 0;
+    char dir[] = "/tmp/bench_frame_XXXXXX";
+    if (access(game.c_str(), X_OK) == 0 && mkdtemp(dir)) {
+        const std::string script = std::string(dir) + "/drive.txt";
+        if (FILE* f = std::fopen(script.c_str(), "w")) {
+            std::fputs("0 key down Up\n", f);
+            std::fclose(f);
+        }
+        const std::string size = std::to_string(width) + "x" + std::to_string(height),
+                          secs = std::to_string(seconds);
+        if (display[0]) setenv("DISPLAY", display, 1);
+        pid_t pid = fork();
+        if (pid == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(game.c_str(), game.c_str(), "--data-dir", dir, "--scene", scene.c_str(), "--size",
+                  size.c_str(), "--seconds", secs.c_str(), "--input", script.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage u{};
+        if (pid > 0 && wait4(pid, &status, 0, &u) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            peak = static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+        std::filesystem::remove_all(dir);
+    }
+    if (write(reply, &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak)) _exit(1);
+    _exit(0);
+}
+
+Launcher StartLauncher(const char* argv0, const std::string& scene, int width, int height, int seconds) {
     std::string self = argv0;
     const size_t slash = self.rfind('/');
     const std::string game =
         (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../apps/traffic-racer";
-    if (access(game.c_str(), X_OK) != 0) return 0;
-    char dir[] = "/tmp/bench_frame_XXXXXX";
-    if (!mkdtemp(dir)) return 0;
-    const std::string script = std::string(dir) + "/drive.txt";
-    if (FILE* f = std::fopen(script.c_str(), "w")) {
-        std::fputs("0 key down Up\n", f);
-        std::fclose(f);
+    int request[2], reply[2];
+    if (pipe(request) != 0) return {};
+    if (pipe(reply) != 0) {
+        close(request[0]);
+        close(request[1]);
+        return {};
     }
-    const std::string size = std::to_string(width) + "x" + std::to_string(height),
-                      secs = std::to_string(seconds);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl(game.c_str(), game.c_str(), "--data-dir", dir, "--scene", scene.c_str(), "--size", size.c_str(),
-              "--seconds", secs.c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    Launcher l;
+    l.pid = fork();
+    if (l.pid == 0) {
+        close(request[1]);
+        close(reply[0]);
+        RunLauncher(request[0], reply[1], game, scene, width, height, seconds);
     }
-    if (pid < 0) return 0;
-    int status = 0;
-    rusage u{};
-    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
-    std::filesystem::remove_all(dir);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
+    close(request[0]);
+    close(reply[1]);
+    l.request = request[1];
+    l.reply = reply[0];
+    return l;
+}
+
+// Asks the launcher for its run and waits for the answer (0 when the game could not run).
+double GamePeakMegabytes(Launcher& l) {
+    if (l.pid <= 0) return 0;
+    const char* d = std::getenv("DISPLAY");
+    const std::string display = d ? d : "";
+    double peak = 0;
+    if (write(l.request, display.c_str(), display.size() + 1) > 0 &&
+        read(l.reply, &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
+        peak = 0;
+    close(l.request);
+    close(l.reply);
+    waitpid(l.pid, nullptr, 0);
+    l = {};
+    return peak;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -119,6 +176,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Launcher launcher = StartLauncher(argv[0], scene, width, height, 20);
 
     if (!g_display.Start() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bench_frame: no display\n");
@@ -236,11 +294,12 @@ int main(int argc, char** argv) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    const double game = GamePeakMegabytes(argv[0], scene, width, height, 20);
+    const double game = GamePeakMegabytes(launcher);
     if (game > 0)
         std::printf(
-            "game binary's peak memory %.1f MiB (max RSS, a 20 s windowed race, same scene and size)\n",
-            game);
+            "game binary's peak memory %.1f MiB = %.1f MB (its own max RSS, a 20 s windowed race, same "
+            "scene and size)\n",
+            game, game * 1.048576);
     else
         std::printf("game binary's peak memory: not measured (no apps/traffic-racer beside bench/)\n");
     g_display.Stop();
