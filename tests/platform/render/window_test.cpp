@@ -545,3 +545,66 @@ TEST(LargeWindow, TheSceneIsStretchedOverTheWholeWindow) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
 }
+
+// Whatever depth buffer the window was given (none when it was asked for larger than the scene's
+// budget, as a window later made smaller keeps it), a near box hides a far one behind it.
+TEST(WindowDepth, NearThingsHideFarOnesWithOrWithoutADepthBufferInTheWindow) {
+    static testsupport::VirtualDisplay display;
+    Runtime::Reset();
+    if (!display.Start()) GTEST_SKIP() << "no X display and Xvfb would not start";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    struct Case {
+        int askW, askH, w, h;
+    };
+    for (const Case c : {Case{640, 360, 640, 360}, Case{1920, 1080, 640, 360}, Case{1920, 1080, 1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.askW) + "x" + std::to_string(c.askH) + " asked, " + std::to_string(c.w) +
+                     "x" + std::to_string(c.h) + " window");
+        Graphics::RequestContext(c.askW, c.askH);
+        SDL_Window* window = SDL_CreateWindow("depth", 0, 0, c.w, c.h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        SDL_GLContext gl = SDL_GL_CreateContext(window);
+        ASSERT_NE(gl, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(window, gl);
+        ASSERT_TRUE(Graphics::Initialize(window, c.w, c.h));
+        RenderSettings::Reset();
+        {
+            ConstructionScope scope;
+            auto* cam = CreateGameObject("Main Camera")->AddComponent<Camera>();
+            cam->clearFlags = ClearFlags::SolidColor;
+            cam->backgroundColor = {0, 0, 1, 1};
+            auto unlit = [](const char* name, Color color) {
+                auto m = std::make_shared<Material>(name, color);
+                m->unlit = true;
+                return m;
+            };
+            // The near box is drawn first (opaque draws go near to far): only depth keeps it.
+            auto* near = CreateGameObject("Near");
+            near->transform().SetPosition({0, 0, 6});
+            near->AddComponent<MeshRenderer>(meshes::Box({1, 1, 1}), unlit("Near", Color(1, 0, 0, 1)));
+            auto* far = CreateGameObject("Far");
+            far->transform().SetPosition({0, 0, 12});
+            far->AddComponent<MeshRenderer>(meshes::Box({6, 6, 1}), unlit("Far", Color(0, 1, 0, 1)));
+        }
+        Runtime::Frame(1.0 / 60);
+        std::vector<unsigned char> rgb;
+        int rw = 0, rh = 0;
+        ASSERT_TRUE(Graphics::ReadPixels(rgb, rw, rh));
+        ASSERT_EQ(rw, c.w);
+        ASSERT_EQ(rh, c.h);
+        auto at = [&](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * c.w + x) * 3;
+            return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+        };
+        const auto middle = at(c.w / 2, c.h / 2), beside = at(c.w / 2 + c.h / 6, c.h / 2),
+                   corner = at(2, 2);
+        EXPECT_GT(middle[0], 200);
+        EXPECT_LT(middle[1], 50);
+        EXPECT_GT(beside[1], 200);
+        EXPECT_LT(beside[0], 50);
+        EXPECT_GT(corner[2], 200);
+        Runtime::Reset();
+        Graphics::Shutdown();
+        SDL_GL_DeleteContext(gl);
+        SDL_DestroyWindow(window);
+    }
+}
