@@ -556,9 +556,10 @@ TEST(WindowDepth, NearThingsHideFarOnesWithOrWithoutADepthBufferInTheWindow) {
     struct Case {
         int askW, askH, w, h;
     };
-    for (const Case c : {Case{640, 360, 640, 360}, Case{1920, 1080, 640, 360}, Case{1920, 1080, 1920, 1080}}) {
-        SCOPED_TRACE(std::to_string(c.askW) + "x" + std::to_string(c.askH) + " asked, " + std::to_string(c.w) +
-                     "x" + std::to_string(c.h) + " window");
+    for (const Case c :
+         {Case{640, 360, 640, 360}, Case{1920, 1080, 640, 360}, Case{1920, 1080, 1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.askW) + "x" + std::to_string(c.askH) + " asked, " +
+                     std::to_string(c.w) + "x" + std::to_string(c.h) + " window");
         Graphics::RequestContext(c.askW, c.askH);
         SDL_Window* window = SDL_CreateWindow("depth", 0, 0, c.w, c.h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -595,8 +596,7 @@ TEST(WindowDepth, NearThingsHideFarOnesWithOrWithoutADepthBufferInTheWindow) {
             const size_t i = (static_cast<size_t>(y) * c.w + x) * 3;
             return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
         };
-        const auto middle = at(c.w / 2, c.h / 2), beside = at(c.w / 2 + c.h / 6, c.h / 2),
-                   corner = at(2, 2);
+        const auto middle = at(c.w / 2, c.h / 2), beside = at(c.w / 2 + c.h / 6, c.h / 2), corner = at(2, 2);
         EXPECT_GT(middle[0], 200);
         EXPECT_LT(middle[1], 50);
         EXPECT_GT(beside[1], 200);
