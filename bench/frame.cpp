@@ -36,6 +36,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/render/Graphics.hpp"
+#include "platform/ui/UI.hpp"
 #include "tests/support/VirtualDisplay.hpp"
 
 using Clock = std::chrono::steady_clock;
@@ -250,9 +251,9 @@ int main(int argc, char** argv) {
     auto per = [&](double seconds) { return seconds * 1000.0 / n; };
     double render = 0, ui = 0, audio = 0, otherSystems = 0;
     for (auto& [order, t] : profile.renderByOrder) {
-        if (order == 100)
+        if (order == 100 || order == render::Graphics::kComposeOrder)
             render += t;
-        else if (order == 200)
+        else if (order == 200 || order == ui::UI::kDrawOrder)
             ui += t;
         else if (order == 300)
             audio += t;

@@ -81,6 +81,10 @@ class Backend {
     virtual void EndOpaque() {}
     virtual void DrawSprites(const std::vector<Sprite>&, BlendMode) {}
     virtual void EndFrame() {}
+    // Puts the views of the frame on the window when they were drawn aside (a scene drawn smaller
+    // is stretched over it). EndFrame leaves that for later, so the CPU work that follows the
+    // scene overlaps its drawing; the window is drawn over only after it.
+    virtual void Compose() {}
     virtual bool ReadPixels(std::vector<unsigned char>&, int&, int&) { return false; }
     // Copies the drawn frame aside, where the buffer swap cannot reach it, and reads that copy back.
     virtual bool KeepFrame() { return false; }

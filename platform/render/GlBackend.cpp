@@ -176,6 +176,7 @@ GLuint GlBackend::StretchProgram() {
 }
 
 void GlBackend::BeginFrame(int w, int h, int sceneW, int sceneH) {
+    Compose();
     width_ = w;
     height_ = h;
     // A smaller scene is drawn into a framebuffer of its own size and stretched over the window
@@ -433,7 +434,14 @@ void GlBackend::DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend)
 
 void GlBackend::EndFrame() {
     FlushBatch();
-    if (scaled_) StretchScene();
+    // The scene's framebuffer lets go here, which sends it to be drawn; the stretch samples it, and
+    // so waits for it, when the frame is composed.
+    if (scaled_) {
+        scaled_ = false;
+        stretchPending_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFlush();
+    }
     // Leave a plain state for the UI pass that follows.
     glBindVertexArray(0);
     glUseProgram(0);
@@ -444,6 +452,15 @@ void GlBackend::EndFrame() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glViewport(0, 0, width_, height_);
+}
+
+void GlBackend::Compose() {
+    if (!stretchPending_) return;
+    stretchPending_ = false;
+    StretchScene();
+    glBindVertexArray(0);
+    glUseProgram(0);
+    currentProgram_ = 0;
 }
 
 bool GlBackend::AddsNothing(const Material& mat) {

@@ -27,6 +27,7 @@ class GlBackend : public Backend {
     void EndOpaque() override;
     void DrawSprites(const std::vector<Sprite>& sprites, BlendMode blend) override;
     void EndFrame() override;
+    void Compose() override;
     bool BeginPicture(int w, int h) override;
     bool EndPicture(std::vector<unsigned char>& rgba) override;
     bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) override;
@@ -113,7 +114,8 @@ class GlBackend : public Backend {
     void StretchScene();
     GLuint StretchProgram();
     bool scaled_ = false, sceneFailed_ = false, stretchFailed_ = false;
-    bool windowDepth_ = true;  // the window's own framebuffer has a depth buffer
+    bool stretchPending_ = false;  // the frame's scene waits to be stretched over the window
+    bool windowDepth_ = true;      // the window's own framebuffer has a depth buffer
     int sceneW_ = 0, sceneH_ = 0;
     GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0, stretch_ = 0;
 

@@ -10,6 +10,7 @@ namespace render {
 
 bool GlBackend::BeginPicture(int w, int h) {
     if (w <= 0 || h <= 0) return false;
+    Compose();
     glGenFramebuffers(1, &pictureFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
     glGenRenderbuffers(2, pictureRb_);
@@ -52,6 +53,7 @@ bool GlBackend::EndPicture(std::vector<unsigned char>& rgba) {
 }
 
 bool GlBackend::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) {
+    Compose();
     w = width_;
     h = height_;
     if (w <= 0 || h <= 0) return false;
@@ -65,6 +67,7 @@ bool GlBackend::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) {
 }
 
 bool GlBackend::KeepFrame() {
+    Compose();
     const int w = width_, h = height_;
     if (w <= 0 || h <= 0) return false;
     if (!keptFbo_ || keptW_ != w || keptH_ != h) {
@@ -177,7 +180,6 @@ void GlBackend::FreeScene() {
 }
 
 void GlBackend::StretchScene() {
-    scaled_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

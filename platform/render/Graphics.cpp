@@ -25,12 +25,21 @@ class RenderSystem : public engine::System {
     void Render() override { Graphics::Render(); }
 };
 
+// Puts the frame's scene on the window after the UI has built its lists (work that overlaps the
+// scene's drawing on a software renderer) and before the UI draws over it.
+class ComposeSystem : public engine::System {
+  public:
+    int Order() const override { return Graphics::kComposeOrder; }
+    void Render() override { Graphics::ComposeFrame(); }
+};
+
 struct State {
     bool initialized = false;
     SDL_Window* window = nullptr;
     int width = 1280, height = 720;
     std::unique_ptr<Backend> backend;
     RenderSystem system;
+    ComposeSystem compose;
     FrameStats stats;
     bool drewFrame = false;
     int64_t frames = 0;       // Render calls since Initialize
@@ -170,12 +179,14 @@ bool Graphics::Initialize(SDL_Window* window, int width, int height) {
     s.statsStale = false;
     s.initialized = true;
     engine::Runtime::AddSystem(&s.system);
+    engine::Runtime::AddSystem(&s.compose);
     return ok;
 }
 
 void Graphics::Shutdown() {
     auto& s = S();
     engine::Runtime::RemoveSystem(&s.system);
+    engine::Runtime::RemoveSystem(&s.compose);
     s.backend.reset();
     s.window = nullptr;
     s.initialized = false;
@@ -376,6 +387,11 @@ void Graphics::Render() {
     s.stats = DrawFrame(*s.backend, s.width, s.height);
     s.stats.frame = s.frames;
     s.drewFrame = true;
+}
+
+void Graphics::ComposeFrame() {
+    auto& s = S();
+    if (s.backend && s.drewFrame) s.backend->Compose();
 }
 
 bool Graphics::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h) {

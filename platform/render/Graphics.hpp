@@ -44,7 +44,8 @@ class Graphics {
     // before creating the window.
     static void RequestContext(int width, int height);
     // With a window (its GL 3.3 context current) draws with OpenGL; with none, keeps state only.
-    // Registers the render system (order 100). Returns false if GL could not start (then null).
+    // Registers the render system (order 100) and the compose system (kComposeOrder). Returns false
+    // if GL could not start (then null).
     static bool Initialize(SDL_Window* windowOrNull, int width, int height);
     static void Shutdown();
     static bool initialized();
@@ -58,6 +59,11 @@ class Graphics {
 
     // Draws one frame through every enabled camera (the render system calls this each frame).
     static void Render();
+    // Puts the frame's views on the window when they were drawn aside, smaller (the compose system
+    // calls this after the UI has built its lists and before it draws them; reading the window does
+    // it too). Anything drawn over the window goes after it.
+    static void ComposeFrame();
+    static constexpr int kComposeOrder = 250;
     // Writes the last drawn frame (the back buffer, before the swap) as PNG. False headless.
     static bool SaveScreenshot(const std::string& path);
     // Keeps a copy of the frame just drawn (before the swap), so that it can still be saved after

@@ -33,10 +33,19 @@ class UISystem : public engine::System {
     void Render() override { UI::RenderFrame(); }
 };
 
+// Draws the lists the UI pass built, over the composed window: the render module puts a scene
+// drawn aside on the window in between (order 250), while the lists were built.
+class UIDrawSystem : public engine::System {
+  public:
+    int Order() const override { return UI::kDrawOrder; }
+    void Render() override { UI::DrawFrame(); }
+};
+
 struct State {
     bool initialized = false;
     bool backends = false;
     bool deviceObjects = false;  // the GL backend's shaders and font texture
+    bool drawPending = false;    // ImGui's draw data of this frame waits to be drawn
     SDL_Window* window = nullptr;
     Vector2 screen{1280, 720};
     std::vector<DrawItem> items;
@@ -93,6 +102,10 @@ bool CreateDeviceObjects() {
 }
 UISystem& System() {
     static UISystem sys;
+    return sys;
+}
+UIDrawSystem& DrawSystem() {
+    static UIDrawSystem sys;
     return sys;
 }
 
@@ -335,12 +348,15 @@ void UI::Initialize(SDL_Window* window, void* glContext) {
         if (w > 0 && h > 0) s.screen = {static_cast<float>(w), static_cast<float>(h)};
     }
     engine::Runtime::AddSystem(&System());
+    engine::Runtime::AddSystem(&DrawSystem());
     s.initialized = true;
 }
 
 void UI::Shutdown() {
     auto& s = S();
     engine::Runtime::RemoveSystem(&System());
+    engine::Runtime::RemoveSystem(&DrawSystem());
+    s.drawPending = false;
     if (s.backends) {
         ReleaseSpriteTextures();
         ImGui_ImplOpenGL3_Shutdown();
@@ -575,6 +591,13 @@ void UI::RenderFrame() {
     DrawGraphics(CollectVisible(true), ImGui::GetBackgroundDrawList());
     s.imguiFrame.Raise();
     ImGui::Render();
+    s.drawPending = true;
+}
+
+void UI::DrawFrame() {
+    auto& s = S();
+    if (!s.drawPending || !s.backends) return;
+    s.drawPending = false;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

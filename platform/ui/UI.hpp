@@ -53,8 +53,11 @@ class UI {
     // (in a window only: headless frames have no ImGui frame).
     static engine::Event<>& onImGuiFrame();
 
-    // The frame's UI pass (called by the system).
+    // The frame's UI pass (called by the system): lays out and builds ImGui's lists.
     static void RenderFrame();
+    // Draws the lists RenderFrame built into the window (called by the draw system, kDrawOrder).
+    static void DrawFrame();
+    static constexpr int kDrawOrder = 260;
 };
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "UiFixture.hpp"
 #include "platform/render/Graphics.hpp"
+#include "platform/render/Render.hpp"
 #include "tests/support/VirtualDisplay.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -208,6 +210,63 @@ TEST(UiWindow, DrawsAHudOverAClearedFrame) {
     EXPECT_TRUE(px.Near(kW / 2, kH - 160, kClear, 0.01f));
 
     UI::Shutdown();
+    engine::Runtime::Reset();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    quiet.reset();
+}
+
+// A window larger than the scene's budget gets its scene stretched over it while the frame runs;
+// the HUD goes on after that, over it, not under it.
+TEST(UiWindow, TheHudLiesOverTheStretchedSceneOfALargeWindow) {
+    XServer x;
+    if (!x.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
+    auto quiet = std::make_unique<QuietLeaks>();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const int w = 1920, h = 1080;
+    render::Graphics::RequestContext(w, h);
+    SDL_Window* window =
+        SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    ASSERT_NE(gl, nullptr) << SDL_GetError();
+    SDL_GL_MakeCurrent(window, gl);
+
+    engine::Runtime::Reset();
+    ASSERT_TRUE(render::Graphics::Initialize(window, w, h));
+    UI::Initialize(window, gl);
+    ui::Rect panel;
+    {
+        engine::ConstructionScope scope;
+        auto* cam = engine::CreateGameObject("Main Camera")->AddComponent<render::Camera>();
+        cam->clearFlags = render::ClearFlags::SolidColor;
+        cam->backgroundColor = {0, 0, 1, 1};
+        auto* canvas = MakeCanvas("HUD")->gameObject();
+        auto* img = MakeImage("Panel", canvas, {0, 0}, {200, 200});
+        img->color = {1, 0, 0, 1};
+    }
+    std::vector<unsigned char> rgb;
+    int rw = 0, rh = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        engine::Runtime::Frame(1.0 / 60);
+        ASSERT_TRUE(render::Graphics::ReadPixels(rgb, rw, rh));
+        SDL_GL_SwapWindow(window);
+    }
+    ASSERT_EQ(rw, w);
+    ASSERT_EQ(rh, h);
+    auto at = [&](int px, int py) {  // rows top first
+        const size_t i = (static_cast<size_t>(py) * w + px) * 3;
+        return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    const auto middle = at(w / 2, h / 2), corner = at(40, 40);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_LT(middle[2], 50);
+    EXPECT_GT(corner[2], 200);
+    EXPECT_LT(corner[0], 50);
+
+    UI::Shutdown();
+    render::Graphics::Shutdown();
     engine::Runtime::Reset();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
