@@ -495,29 +495,19 @@ GlBackend::MeshProgram* GlBackend::MeshProgramFor(int lights, int spots, int fog
 }
 
 GlBackend::SpriteProgram* GlBackend::SpriteProgramFor(int fog) {
-    SpriteProgram& p = spritePrograms_[fog];
-    if (p.id) return &p;
-    if (p.failed) return nullptr;
-    std::string err;
-    p.id = Link(kSpriteVs, WithDefines(kSpriteFs, 0, 0, fog, true).c_str(), err);
-    if (!p.id) {
-        p.failed = true;
-        engine::Log::Error("Renderer: shader build failed: " + err);
-        return nullptr;
-    }
-    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-    p.cameraPos = glGetUniformLocation(p.id, "uCameraPos");
-    p.fog = glGetUniformLocation(p.id, "uFog");
-    p.fogColor = glGetUniformLocation(p.id, "uFogColor");
-    return &p;
+    return PlainProgramFor(spritePrograms_[fog], kSpriteFs, fog);
 }
 
 GlBackend::SpriteProgram* GlBackend::BakedProgramFor(int fog) {
-    SpriteProgram& p = bakedPrograms_[fog];
+    return PlainProgramFor(bakedPrograms_[fog], kBakedFs, fog);
+}
+
+// The unlit programs (sprites and baked glows) share the sprite vertex stage and its uniforms.
+GlBackend::SpriteProgram* GlBackend::PlainProgramFor(SpriteProgram& p, const char* fragment, int fog) {
     if (p.id) return &p;
     if (p.failed) return nullptr;
     std::string err;
-    p.id = Link(kSpriteVs, WithDefines(kBakedFs, 0, 0, fog, true).c_str(), err);
+    p.id = Link(kSpriteVs, WithDefines(fragment, 0, 0, fog, true).c_str(), err);
     if (!p.id) {
         p.failed = true;
         engine::Log::Error("Renderer: shader build failed: " + err);

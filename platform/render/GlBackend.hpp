@@ -84,6 +84,7 @@ class GlBackend : public Backend {
     MeshProgram* MeshProgramFor(int lights, int spots, int fog, bool unlit);
     SpriteProgram* SpriteProgramFor(int fog);
     SpriteProgram* BakedProgramFor(int fog);
+    SpriteProgram* PlainProgramFor(SpriteProgram& p, const char* fragment, int fog);
 
     // Small unlit see-through meshes drawn one after another with the same blending go out as
     // one draw, in their order: each draw costs a software renderer as much as a few hundred

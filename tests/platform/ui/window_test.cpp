@@ -158,18 +158,37 @@ struct Pixels {
     }
 };
 
+// A GL window on the virtual display, closed (context, window, SDL) when the test ends.
+struct GlWindow {
+    XServer display;
+    std::unique_ptr<QuietLeaks> quiet = std::make_unique<QuietLeaks>();
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    // Empty when the window is up, else SDL's reason.
+    std::string Open(int w, int h) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+        render::Graphics::RequestContext(w, h);
+        window =
+            SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_OPENGL);
+        if (!window) return SDL_GetError();
+        gl = SDL_GL_CreateContext(window);
+        if (!gl) return SDL_GetError();
+        SDL_GL_MakeCurrent(window, gl);
+        return "";
+    }
+    ~GlWindow() {
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
 TEST(UiWindow, DrawsAHudOverAClearedFrame) {
-    XServer x;
-    if (!x.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
-    auto quiet = std::make_unique<QuietLeaks>();
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    render::Graphics::RequestContext(kW, kH);
-    SDL_Window* window =
-        SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, SDL_WINDOW_OPENGL);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    ASSERT_NE(gl, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window, gl);
+    GlWindow win;
+    if (!win.display.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
+    ASSERT_EQ(win.Open(kW, kH), "");
+    SDL_Window* window = win.window;
+    SDL_GLContext gl = win.gl;
 
     engine::Runtime::Reset();
     UI::Initialize(window, gl);
@@ -211,27 +230,17 @@ TEST(UiWindow, DrawsAHudOverAClearedFrame) {
 
     UI::Shutdown();
     engine::Runtime::Reset();
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    quiet.reset();
 }
 
 // A window larger than the scene's budget gets its scene stretched over it while the frame runs;
 // the HUD goes on after that, over it, not under it.
 TEST(UiWindow, TheHudLiesOverTheStretchedSceneOfALargeWindow) {
-    XServer x;
-    if (!x.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
-    auto quiet = std::make_unique<QuietLeaks>();
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const int w = 1920, h = 1080;
-    render::Graphics::RequestContext(w, h);
-    SDL_Window* window =
-        SDL_CreateWindow("ui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_OPENGL);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    ASSERT_NE(gl, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window, gl);
+    GlWindow win;
+    if (!win.display.Start()) GTEST_SKIP() << "no X display and Xvfb didn't start";
+    ASSERT_EQ(win.Open(w, h), "");
+    SDL_Window* window = win.window;
+    SDL_GLContext gl = win.gl;
 
     engine::Runtime::Reset();
     ASSERT_TRUE(render::Graphics::Initialize(window, w, h));
@@ -268,10 +277,6 @@ TEST(UiWindow, TheHudLiesOverTheStretchedSceneOfALargeWindow) {
     UI::Shutdown();
     render::Graphics::Shutdown();
     engine::Runtime::Reset();
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    quiet.reset();
 }
 
 }  // namespace
