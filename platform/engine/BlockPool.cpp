@@ -1,0 +1,88 @@
+#include "platform/engine/BlockPool.hpp"
+
+#include <algorithm>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TR_ADDRESS_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TR_ADDRESS_CHECKER 1
+#endif
+#endif
+
+namespace engine {
+
+namespace {
+// A size's first slab is small (most sizes hold a few blocks); each next one is twice the last,
+// up to a size at which a big scene's blocks still lie in long runs.
+constexpr size_t kFirstSlab = 4096;
+constexpr size_t kBiggestSlab = 256 * 1024;
+
+#ifndef TR_ADDRESS_CHECKER
+BlockPool& Shared() {
+    static BlockPool* pool = new BlockPool();
+    return *pool;
+}
+#endif
+}  // namespace
+
+BlockPool::~BlockPool() {
+    for (void* slab : slabs_) ::operator delete(slab);
+}
+
+void* BlockPool::Allocate(size_t bytes) {
+    if (bytes == 0 || bytes > kLargest) return ::operator new(std::max<size_t>(bytes, 1));
+    SizeClass& s = sizes_[(bytes - 1) / kGranule];
+    if (FreeBlock* b = s.free) {
+        s.free = b->next;
+        // The next block's link is read at the next ask: fetch it while this one is being filled.
+        __builtin_prefetch(s.free);
+        return b;
+    }
+    const size_t block = ((bytes - 1) / kGranule + 1) * kGranule;
+    if (static_cast<size_t>(s.end - s.next) < block) NewSlab(s, block);
+    void* p = s.next;
+    s.next += block;
+    return p;
+}
+
+void BlockPool::Free(void* p, size_t bytes) {
+    if (!p) return;
+    if (bytes == 0 || bytes > kLargest) {
+        ::operator delete(p);
+        return;
+    }
+    SizeClass& s = sizes_[(bytes - 1) / kGranule];
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = s.free;
+    s.free = b;
+}
+
+void BlockPool::NewSlab(SizeClass& s, size_t block) {
+    s.slabBytes = s.slabBytes == 0 ? std::max(kFirstSlab, block) : std::min(s.slabBytes * 2, kBiggestSlab);
+    const size_t bytes = s.slabBytes / block * block;
+    slabs_.reserve(slabs_.size() + 1);
+    char* slab = static_cast<char*>(::operator new(bytes));
+    slabs_.push_back(slab);
+    s.next = slab;
+    s.end = slab + bytes;
+}
+
+void* BlockPool::New(size_t bytes) {
+#ifdef TR_ADDRESS_CHECKER
+    return ::operator new(std::max<size_t>(bytes, 1));
+#else
+    return Shared().Allocate(bytes);
+#endif
+}
+
+void BlockPool::Delete(void* p, size_t bytes) {
+#ifdef TR_ADDRESS_CHECKER
+    ::operator delete(p);
+    (void)bytes;
+#else
+    Shared().Free(p, bytes);
+#endif
+}
+
+}  // namespace engine
