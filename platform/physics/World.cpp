@@ -105,7 +105,7 @@ const std::vector<World::Watched>& World::Standalone() {
         standalone_.clear();
         riding_.clear();
         for (auto* c : colliders_)
-            if (c->object_) {
+            if (c && c->object_) {
                 standalone_.push_back({c, &c->transform()});
                 if (c->owner_) riding_.push_back(standalone_.back());
             }
@@ -143,16 +143,20 @@ void World::FreshenBoxes() {
     staleBoxes_.clear();
 }
 
+void World::SceneUnloading() {
+    held_ = true;
+    if (slotsStale_)
+        for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+    slotsStale_ = false;
+}
+
 void World::SceneUnloaded() {
     held_ = false;
-    if (!leaving_.empty()) {
+    if (leaving_ > 0) {
         standaloneDirty_ = true;
-        std::sort(leaving_.begin(), leaving_.end());
-        std::erase_if(colliders_,
-                      [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
-        std::erase_if(unresolved_,
-                      [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
-        leaving_.clear();
+        std::erase(colliders_, nullptr);
+        leaving_ = 0;
+        slotsStale_ = !colliders_.empty();
     }
     ReleaseParked();
     SyncStructure();
@@ -221,7 +225,7 @@ void World::Unregister(Rigidbody* rb) {
     engine::EraseFromBack(bodies_, rb);
     rb->Release();
     for (auto* c : colliders_)
-        if (c->owner_ == rb) {
+        if (c && c->owner_ == rb) {
             c->owner_ = nullptr, c->childIndex_ = -2;  // re-resolve below
             unresolved_.push_back(c);
             standaloneDirty_ = true;
@@ -234,7 +238,7 @@ void World::Unregister(Rigidbody* rb) {
 void World::Register(Collider* c) {
     Create();
     if (!c->registered_) {
-        if (held_) std::erase(leaving_, c);  // a new collider where one that left used to be
+        c->slot_ = colliders_.size();
         colliders_.push_back(c);
         standaloneDirty_ = true;
     }
@@ -250,10 +254,13 @@ void World::Unregister(Collider* c) {
     if (!c->registered_) return;
     c->registered_ = false;
     // A whole scene's colliders leave together: they are dropped from the list in one pass.
-    if (held_)
-        leaving_.push_back(c);
-    else
+    if (held_ && c->slot_ < colliders_.size() && colliders_[c->slot_] == c) {
+        colliders_[c->slot_] = nullptr;
+        ++leaving_;
+    } else {
+        if (colliders_.empty() || colliders_.back() != c) slotsStale_ = true;
         engine::EraseFromBack(colliders_, c);
+    }
     standaloneDirty_ = true;
     DetachStandalone(c);
     if (c->owner_) {
@@ -348,17 +355,19 @@ void World::SyncStructure() {
     if (!dirty_ || !bt_ || held_) return;
     dirty_ = false;
     // Colliders that were added, or whose body came or went, find their body.
-    std::vector<Collider*> resolve;
+    std::vector<Collider*> resolve = std::move(resolving_);
+    resolve.clear();
     resolve.swap(unresolved_);
     for (auto* c : resolve)
         if (c && c->registered_) ResolveCollider(c);
+    resolving_ = std::move(resolve);
     // Bodies whose colliders changed are rebuilt from them, in the order they were registered.
     bool rebuild = false;
     for (auto* rb : bodies_)
         if (rb->shapeDirty_) rb->colliders_.clear(), rebuild = true;
     if (!rebuild) return;
     for (auto* c : colliders_)
-        if (c->owner_ && c->owner_->shapeDirty_ && !c->trigger_) {
+        if (c && c->owner_ && c->owner_->shapeDirty_ && !c->trigger_) {
             c->childIndex_ = static_cast<int>(c->owner_->colliders_.size());
             c->owner_->colliders_.push_back(c);
         }

@@ -36,7 +36,8 @@ uint32_t ReverseBits(uint32_t v, int bits) {
 // them as before.
 void World::SettleScenery() {
     if (scenery_.empty() || !bt_) return;
-    std::vector<Scenery> batch;
+    std::vector<Scenery> batch = std::move(settling_);
+    batch.clear();
     batch.swap(scenery_);
     const size_t n = batch.size();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -115,6 +116,7 @@ void World::SettleScenery() {
     // The new boxes are paired with what they touch by the next step's pass over the two trees.
     bp.m_deferedcollide = true;
     bt_->world.ObjectsAdded();
+    settling_ = std::move(batch);
 }
 
 }  // namespace physics
