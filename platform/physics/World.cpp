@@ -1,13 +1,57 @@
 #include "platform/physics/World.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
+#include "platform/engine/BlockPool.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/physics/WorldParts.hpp"
 
 namespace physics {
 
 namespace {
+
+// Bullet's own memory (collision objects, shapes, broadphase proxies and tree nodes, a scene's
+// worth of each) comes from the runtime's pool too, so that a scene's physics goes as cheaply as
+// its objects. Bullet's free says nothing of the size: each block starts with a header that does.
+struct alignas(16) BulletBlock {
+    size_t bytes;  // what was taken from the pool, header included
+    void* raw;     // for an over-aligned block, where its heap allocation starts; else null
+};
+static_assert(sizeof(BulletBlock) == 16);
+
+void* BulletAlloc(size_t size, int alignment) {
+    if (alignment <= static_cast<int>(alignof(BulletBlock))) {
+        const size_t bytes = size + sizeof(BulletBlock);
+        auto* b = static_cast<BulletBlock*>(engine::BlockPool::New(bytes));
+        b->bytes = bytes;
+        b->raw = nullptr;
+        return b + 1;
+    }
+    const size_t a = static_cast<size_t>(alignment);
+    char* raw = static_cast<char*>(::operator new(size + a + sizeof(BulletBlock)));
+    const auto at = (reinterpret_cast<uintptr_t>(raw) + sizeof(BulletBlock) + a - 1) & ~(a - 1);
+    auto* b = reinterpret_cast<BulletBlock*>(at) - 1;
+    b->bytes = 0;
+    b->raw = raw;
+    return b + 1;
+}
+
+void BulletFree(void* p) {
+    if (!p) return;
+    auto* b = static_cast<BulletBlock*>(p) - 1;
+    if (b->raw)
+        ::operator delete(b->raw);
+    else
+        engine::BlockPool::Delete(b, b->bytes);
+}
+
+// Set while the program starts, before anything of Bullet's is made.
+[[maybe_unused]] const bool g_bulletInPool = [] {
+    btAlignedAllocSetCustomAligned(&BulletAlloc, &BulletFree);
+    return true;
+}();
 
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
@@ -175,9 +219,12 @@ void World::ReleaseParked() {
         const bool whole = bodies_.empty() && colliders_.empty() && listeners_.empty() &&
                            bt_->world.getNumConstraints() == 0 &&
                            bt_->world.getNumCollisionObjects() == static_cast<int>(parked_.size());
-        if (whole)
+        if (whole) {
+            // Every object in the world is parked: they let go of their broadphase entries in the
+            // order they left, as they lie in memory, before the world drops its parts.
+            for (auto& o : parked_) o->setBroadphaseHandle(nullptr);
             DropWholeWorld();
-        else
+        } else
             for (auto& o : parked_) bt_->world.removeCollisionObject(o.get());  // in the order they left
     }
     parked_.clear();
@@ -187,9 +234,7 @@ void World::ReleaseParked() {
 // Bullet's world takes its objects out one by one when it goes, each out of the broadphase's tree
 // and the pair cache; with nothing left to keep, its parts are freed whole instead.
 void World::DropWholeWorld() {
-    auto& objects = bt_->world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) objects[i]->setBroadphaseHandle(nullptr);
-    objects.clear();
+    bt_->world.getCollisionObjectArray().clear();
     btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) cache->cleanOverlappingPair(pairs[i], &bt_->dispatcher);

@@ -72,7 +72,8 @@ void World::SettleScenery() {
     const int firstId = bp.m_gid;
     objects.resize(firstIndex + static_cast<int>(n));
     bp.m_gid += static_cast<int>(n);
-    std::vector<btDbvtNode*> level(n);  // the leaves, in curve order
+    std::vector<btDbvtNode*> level(n);     // the leaves, in curve order
+    std::vector<btDbvtProxy*> proxies(n);  // in curve order
     for (size_t i = 0; i < n; ++i) {
         const uint32_t at = onCurve[i];
         const int index = firstIndex + static_cast<int>(turn[at]);
@@ -87,13 +88,19 @@ void World::SettleScenery() {
         proxy->links[1] = restingList;
         if (restingList) restingList->links[0] = proxy;
         restingList = proxy;
+        o->setBroadphaseHandle(proxy);
+        proxies[at] = proxy;
+    }
+    // The leaves are made in curve order, so that the tree's walks (joining them below, and
+    // freeing them with the world) go through memory in the order it was handed out.
+    for (size_t at = 0; at < n; ++at) {
+        btDbvtProxy* proxy = proxies[at];
         btDbvtNode* leaf = newNode();
-        leaf->volume = btDbvtVolume::FromMM(mn, mx);
+        leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
         leaf->parent = nullptr;
         leaf->data = proxy;
         leaf->childs[1] = nullptr;
         proxy->leaf = leaf;
-        o->setBroadphaseHandle(proxy);
         level[at] = leaf;
     }
     auto join = [&](btDbvtNode* a, btDbvtNode* b) {
