@@ -27,12 +27,14 @@ BlockPool& Shared() {
 }  // namespace
 
 BlockPool::~BlockPool() {
-    for (void* slab : slabs_) ::operator delete(slab);
+    for (auto& s : sizes_)
+        for (auto& slab : s.slabs) ::operator delete(slab.start);
 }
 
 void* BlockPool::Allocate(size_t bytes) {
     if (bytes == 0 || bytes > kLargest) return ::operator new(std::max<size_t>(bytes, 1));
     SizeClass& s = sizes_[(bytes - 1) / kGranule];
+    ++s.live;
     if (FreeBlock* b = s.free) {
         s.free = b->next;
         // The next block's link is read at the next ask: fetch it while this one is being filled.
@@ -40,7 +42,7 @@ void* BlockPool::Allocate(size_t bytes) {
         return b;
     }
     const size_t block = ((bytes - 1) / kGranule + 1) * kGranule;
-    if (static_cast<size_t>(s.end - s.next) < block) NewSlab(s, block);
+    if (static_cast<size_t>(s.end - s.next) < block) NextSlab(s, block);
     void* p = s.next;
     s.next += block;
     return p;
@@ -53,19 +55,31 @@ void BlockPool::Free(void* p, size_t bytes) {
         return;
     }
     SizeClass& s = sizes_[(bytes - 1) / kGranule];
+    if (--s.live == 0) {
+        s.free = nullptr;
+        s.current = 0;
+        s.next = s.slabs[0].start;
+        s.end = s.next + s.slabs[0].bytes;
+        return;
+    }
     auto* b = static_cast<FreeBlock*>(p);
     b->next = s.free;
     s.free = b;
 }
 
-void BlockPool::NewSlab(SizeClass& s, size_t block) {
-    s.slabBytes = s.slabBytes == 0 ? std::max(kFirstSlab, block) : std::min(s.slabBytes * 2, kBiggestSlab);
-    const size_t bytes = s.slabBytes / block * block;
-    slabs_.reserve(slabs_.size() + 1);
-    char* slab = static_cast<char*>(::operator new(bytes));
-    slabs_.push_back(slab);
-    s.next = slab;
-    s.end = slab + bytes;
+void BlockPool::NextSlab(SizeClass& s, size_t block) {
+    if (s.current + 1 < s.slabs.size() && s.next) {
+        ++s.current;
+    } else {
+        const size_t want =
+            s.slabs.empty() ? std::max(kFirstSlab, block) : std::min(s.slabs.back().bytes * 2, kBiggestSlab);
+        const size_t bytes = std::max(want / block, size_t{1}) * block;
+        s.slabs.reserve(s.slabs.size() + 1);
+        s.slabs.push_back({static_cast<char*>(::operator new(bytes)), bytes});
+        s.current = s.slabs.size() - 1;
+    }
+    s.next = s.slabs[s.current].start;
+    s.end = s.next + s.slabs[s.current].bytes;
 }
 
 void* BlockPool::New(size_t bytes) {

@@ -38,16 +38,24 @@ class BlockPool {
     struct FreeBlock {
         FreeBlock* next;
     };
+    struct Slab {
+        char* start;
+        size_t bytes;
+    };
+    // Blocks are cut from the slabs in turn, and those that come back are handed out again
+    // first. When all of a size's blocks are back (a scene went and nothing of that size stayed),
+    // its slabs are cut afresh from the first, so the next scene's objects lie in order again.
     struct SizeClass {
         FreeBlock* free = nullptr;
-        char* next = nullptr;  // the rest of the newest slab, never handed out yet
+        char* next = nullptr;  // the uncut rest of the slab being cut
         char* end = nullptr;
-        size_t slabBytes = 0;
+        size_t live = 0;     // blocks handed out and not back yet
+        size_t current = 0;  // the slab being cut
+        std::vector<Slab> slabs;
     };
-    void NewSlab(SizeClass& s, size_t block);
+    void NextSlab(SizeClass& s, size_t block);
 
     SizeClass sizes_[kLargest / kGranule];
-    std::vector<void*> slabs_;
 };
 
 // A standard allocator over the runtime's pool, for the lists and control blocks objects own.
