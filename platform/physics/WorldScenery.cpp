@@ -19,6 +19,25 @@ uint32_t SpreadBits(uint32_t v) {
     return v;
 }
 
+// Orders (place on the curve, index) pairs made in index order the way sorting the pairs would:
+// by place, and by index among equal places. A big batch goes by its places' digits, ten bits at a
+// time (the places have thirty), in linear time.
+void SortAlongCurve(std::vector<std::pair<uint32_t, uint32_t>>& curve) {
+    constexpr size_t kSmall = 2048;
+    if (curve.size() < kSmall) {
+        std::sort(curve.begin(), curve.end());
+        return;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> out(curve.size());
+    for (int shift = 0; shift < 30; shift += 10) {
+        std::vector<size_t> start(1025, 0);
+        for (auto& e : curve) ++start[((e.first >> shift) & 1023) + 1];
+        for (size_t d = 0; d < 1024; ++d) start[d + 1] += start[d];
+        for (auto& e : curve) out[start[(e.first >> shift) & 1023]++] = e;
+        curve.swap(out);
+    }
+}
+
 uint32_t ReverseBits(uint32_t v, int bits) {
     uint32_t r = 0;
     for (int i = 0; i < bits; ++i, v >>= 1) r = (r << 1) | (v & 1);
@@ -53,7 +72,7 @@ void World::SettleScenery() {
         }
         curve[i] = {code, static_cast<uint32_t>(i)};
     }
-    std::sort(curve.begin(), curve.end());
+    SortAlongCurve(curve);
     int bits = 0;
     while ((size_t{1} << bits) < n) ++bits;
 
