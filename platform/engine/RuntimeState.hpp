@@ -18,10 +18,12 @@
 namespace engine::internal {
 
 struct RoutineEntry {
+    static void* operator new(std::size_t bytes) { return BlockPool::New(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { BlockPool::Delete(p, bytes); }
     uint64_t id = 0;
     Ref<Component> owner;
     Component* ownerRaw = nullptr;
-    std::vector<Coroutine::Handle> stack;
+    std::vector<Coroutine::Handle, PoolAllocator<Coroutine::Handle>> stack;
     bool stopped = false;
     bool running = false;
     bool persistentOwner = false;
