@@ -1,5 +1,5 @@
 // The runtime's own cost per frame: update dispatch over many behaviours, and many waiting routines;
-// and loading and unloading scenes of 1k and 8k objects (the cost should grow with the count).
+// and loading and unloading scenes of 1k, 8k and 64k roots (what a root costs should stay about the same).
 #include "platform/engine/Engine.hpp"
 
 #include <benchmark/benchmark.h>
@@ -87,11 +87,14 @@ void BuildRoots(int roots) {
     }
 }
 
-// Milliseconds to load a scene of `roots` objects and to unload it (by loading an empty one).
+// Milliseconds to load a scene of `roots` objects and to unload it (by loading an empty one): the
+// median of rounds that together make about as many objects at every size (at least five), after
+// one round that is not counted, so that every size is timed warm and as often.
 std::pair<double, double> LoadAndUnload(int roots) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> load, unload;
-    for (int round = 0; round < 5; ++round) {
+    const int rounds = std::clamp(320000 / roots, 5, 200);
+    for (int round = 0; round <= rounds; ++round) {
         Runtime::Reset();
         SceneManager::ClearRegistry();
         SceneManager::Register(0, "Empty", [] {});
@@ -103,6 +106,7 @@ std::pair<double, double> LoadAndUnload(int roots) {
         SceneManager::LoadScene(0);
         Runtime::Frame(1.0 / 60);
         auto t2 = Clock::now();
+        if (round == 0) continue;
         load.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         unload.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }

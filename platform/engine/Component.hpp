@@ -98,6 +98,7 @@ class Component : public Object {
     bool started_ = false;
     bool destroyPending_ = false;
     bool queuedForStart_ = false;
+    bool buried_ = false;  // its object is buried: the runtime's lists drop it before it is freed
     enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
     uint8_t noStep_ = 0;  // the steps this component's type does not have
 };

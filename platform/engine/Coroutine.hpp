@@ -8,9 +8,12 @@
 //   co_await engine::WaitUntil{[&] { return ready; }};
 //   co_await OtherRoutine();                     // runs the other routine to its end
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/engine/BlockPool.hpp"
 
 namespace engine {
 
@@ -53,6 +56,10 @@ class Coroutine {
         WaitState wait;
         Handle child;  // a nested routine to run before this one resumes
         std::exception_ptr error;
+
+        // Routine frames come from the runtime's pool, like the components that own them.
+        static void* operator new(std::size_t bytes) { return BlockPool::New(bytes); }
+        static void operator delete(void* p, std::size_t bytes) { BlockPool::Delete(p, bytes); }
 
         Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -35,6 +35,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->seq_ = ++s.seq;
     raw->order_ = raw->ExecutionOrder();
     raw->destroyPending_ = destroyPending_;
+    raw->buried_ = buried_;
     components_.push_back(std::move(c));
     transform_.StructureChanged();
     s.pendingDispatch.push_back(raw);

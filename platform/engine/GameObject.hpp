@@ -84,6 +84,8 @@ T* As(Component* c) {
 
 class GameObject : public Object {
   public:
+    using Components = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -146,7 +148,7 @@ class GameObject : public Object {
             if (auto* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const Components& components() const { return components_; }
 
     // Calls the named method on every component of this object. With no receiver an error line
     // is logged (when a receiver is required) and the game goes on.
@@ -167,7 +169,7 @@ class GameObject : public Object {
     }
 
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Components components_;
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool destroyPending_ = false;

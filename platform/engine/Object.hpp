@@ -1,9 +1,13 @@
 #pragma once
 // Base of everything the scene owns, and the weak handles game code holds.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+
+#include "platform/engine/BlockPool.hpp"
 
 namespace engine {
 
@@ -20,11 +24,20 @@ class MissingReferenceError : public std::runtime_error {
 
 class Object {
   public:
-    Object() : control_(std::make_shared<ControlBlock>()) {}
+    Object() : control_(std::allocate_shared<ControlBlock>(PoolAllocator<ControlBlock>())) {}
     virtual ~Object() { control_->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     const std::shared_ptr<ControlBlock>& Control() const { return control_; }
+
+    // Objects and components come from the runtime's pool (see BlockPool); the destructor is
+    // virtual, so each goes back with its own type's size.
+    static void* operator new(std::size_t bytes) { return BlockPool::New(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { BlockPool::Delete(p, bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t a) { return ::operator new(bytes, a); }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t a) {
+        ::operator delete(p, bytes, a);
+    }
 
   private:
     std::shared_ptr<ControlBlock> control_;

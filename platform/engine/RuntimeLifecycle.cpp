@@ -77,8 +77,13 @@ static void DestroyComponentNow(Component* c) {
 // runtime's lists in one pass per list rather than one scan of every list per object.
 void BuryObject(GameObject* go) {
     MarkDestroyPending(go);
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{go};
+    auto& s = S();
+    // The lists are kept for their storage; a callback below that buries another subtree at once
+    // finds them taken and makes its own.
+    std::vector<GameObject*> subtree = std::move(s.burySubtree);
+    std::vector<GameObject*> stack = std::move(s.buryStack);
+    subtree.clear();
+    stack.assign(1, go);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -103,20 +108,31 @@ void BuryObject(GameObject* go) {
             }
         }
     go->transform().DetachFromParent();
-    auto& s = S();
-    for (auto* g : subtree) g->buried_ = true;
-    s.buried += subtree.size();
+    for (auto* g : subtree) {
+        if (g->buried_) continue;
+        g->buried_ = true;
+        for (auto& c : g->components_) c->buried_ = true;
+        ++s.buried;
+    }
     // Their routines stop at the next sweep (their owners are marked) and their timers lapse.
     g_routinesDirty = true;
+    s.burySubtree = std::move(subtree);
+    s.buryStack = std::move(stack);
 }
 
 // Frees the buried objects after dropping every runtime list's pointers to them.
 void FreeBuried() {
     auto& s = S();
     if (s.buried == 0) return;
-    auto drop = [](std::vector<Component*>& list) {
-        for (auto& c : list)
-            if (c && c->gameObject()->buried_) c = nullptr;
+    // When every object goes (a scene unloads and nothing stays), so does every entry: the lists
+    // are cleared without a look at what each entry stands for.
+    const bool all = s.buried == s.objects.size() - s.freed;
+    auto drop = [all](std::vector<Component*>& list) {
+        if (all)
+            std::fill(list.begin(), list.end(), nullptr);
+        else
+            for (auto& c : list)
+                if (c && c->buried_) c = nullptr;
     };
     drop(s.dispatch);
     drop(s.pendingDispatch);
@@ -124,6 +140,7 @@ void FreeBuried() {
     drop(s.startBatch);
     drop(s.constructionQueue);
     for (auto& list : s.stepLists) drop(list);
+    if (all) s.stepListsStale = true;  // nothing but empty entries left in them
     SweepRoutines();
     // Newest first: the registries of renderers, lights and sources look for what leaves from
     // their back, so a scene's worth of them leaves in linear time.
@@ -131,6 +148,7 @@ void FreeBuried() {
         if (auto& o = *it; o && o->buried_) {
             o->transform().children_.clear();
             o.reset();
+            ++s.freed;
         }
     s.buried = 0;
     s.compactObjects = true;
@@ -144,9 +162,10 @@ static void DestroyObjectNow(GameObject* go) {
 
 void CompactObjects() {
     auto& s = S();
-    if (!s.compactObjects) return;
+    if (!s.compactObjects || s.unloading > 0) return;
     s.objects.erase(std::remove(s.objects.begin(), s.objects.end(), nullptr), s.objects.end());
     s.compactObjects = false;
+    s.freed = 0;
 }
 
 void RunDestroys() {
@@ -189,12 +208,23 @@ void RunDestroys() {
 
 void DestroyAllObjects(bool includePersistent) {
     auto& s = S();
-    std::vector<Ref<GameObject>> roots;
-    for (auto& o : s.objects)
-        if (o && !o->transform().parent() && (includePersistent || !o->persistent_))
-            roots.emplace_back(o.get());
-    for (auto& r : roots)
-        if (auto* go = r.Get(); go && !go->buried_) BuryObject(go);
+    // The roots as they stand now, by their places in `objects`: those stay put until the walk is
+    // done, and a root that a callback on the way destroys at once leaves its place empty.
+    std::vector<size_t> roots = std::move(s.unloadRoots);
+    roots.clear();
+    for (size_t i = 0; i < s.objects.size(); ++i)
+        if (auto& o = s.objects[i]; o && !o->transform().parent() && (includePersistent || !o->persistent_))
+            roots.push_back(i);
+    struct Walk {
+        Walk() { ++S().unloading; }
+        ~Walk() { --S().unloading; }
+    };
+    {
+        Walk walk;
+        for (size_t i : roots)
+            if (auto* go = s.objects[i].get(); go && !go->buried_) BuryObject(go);
+    }
+    s.unloadRoots = std::move(roots);
     FreeBuried();
     CompactObjects();
     s.dispatch.erase(std::remove(s.dispatch.begin(), s.dispatch.end(), nullptr), s.dispatch.end());

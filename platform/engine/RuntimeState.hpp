@@ -18,10 +18,12 @@
 namespace engine::internal {
 
 struct RoutineEntry {
+    static void* operator new(std::size_t bytes) { return BlockPool::New(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { BlockPool::Delete(p, bytes); }
     uint64_t id = 0;
     Ref<Component> owner;
     Component* ownerRaw = nullptr;
-    std::vector<Coroutine::Handle> stack;
+    std::vector<Coroutine::Handle, PoolAllocator<Coroutine::Handle>> stack;
     bool stopped = false;
     bool running = false;
     bool persistentOwner = false;
@@ -71,6 +73,11 @@ struct State {
     uint64_t seq = 0;
     bool compactObjects = false;
     size_t buried = 0;  // objects waiting for FreeBuried
+    size_t freed = 0;   // freed objects whose slots in `objects` wait for CompactObjects
+    int unloading = 0;  // DestroyAllObjects is walking `objects` by index: it compacts them after
+    // Kept between uses for their storage: the roots an unload walks, and a buried subtree.
+    std::vector<size_t> unloadRoots;
+    std::vector<GameObject*> burySubtree, buryStack;
 
     // Clocks.
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0, levelLoadTime = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/BlockPool.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace engine {
@@ -18,6 +19,8 @@ enum class Space { World, Self };
 
 class Transform {
   public:
+    using Children = std::vector<Transform*, PoolAllocator<Transform*>>;
+
     explicit Transform(GameObject* owner) : owner_(owner), structure_(++structureCounter_) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -75,7 +78,7 @@ class Transform {
 
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const Children& children() const { return children_; }
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
@@ -100,7 +103,7 @@ class Transform {
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    Children children_;
 
   private:
     enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };

@@ -67,6 +67,7 @@ class Collider : public engine::Component {
     engine::Quaternion lastRot_{1, 0, 0, 0};
     uint64_t lastChanges_ = ~0ull;  // the transform's change count when the pose above was read
     uint64_t id_ = 0;
+    size_t slot_ = 0;  // its place in the world's list of colliders, while a scene unloads
 };
 
 }  // namespace physics

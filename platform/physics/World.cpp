@@ -1,13 +1,57 @@
 #include "platform/physics/World.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
+#include "platform/engine/BlockPool.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/physics/WorldParts.hpp"
 
 namespace physics {
 
 namespace {
+
+// Bullet's own memory (collision objects, shapes, broadphase proxies and tree nodes, a scene's
+// worth of each) comes from the runtime's pool too, so that a scene's physics goes as cheaply as
+// its objects. Bullet's free says nothing of the size: each block starts with a header that does.
+struct alignas(16) BulletBlock {
+    size_t bytes;  // what was taken from the pool, header included
+    void* raw;     // for an over-aligned block, where its heap allocation starts; else null
+};
+static_assert(sizeof(BulletBlock) == 16);
+
+void* BulletAlloc(size_t size, int alignment) {
+    if (alignment <= static_cast<int>(alignof(BulletBlock))) {
+        const size_t bytes = size + sizeof(BulletBlock);
+        auto* b = static_cast<BulletBlock*>(engine::BlockPool::New(bytes));
+        b->bytes = bytes;
+        b->raw = nullptr;
+        return b + 1;
+    }
+    const size_t a = static_cast<size_t>(alignment);
+    char* raw = static_cast<char*>(::operator new(size + a + sizeof(BulletBlock)));
+    const auto at = (reinterpret_cast<uintptr_t>(raw) + sizeof(BulletBlock) + a - 1) & ~(a - 1);
+    auto* b = reinterpret_cast<BulletBlock*>(at) - 1;
+    b->bytes = 0;
+    b->raw = raw;
+    return b + 1;
+}
+
+void BulletFree(void* p) {
+    if (!p) return;
+    auto* b = static_cast<BulletBlock*>(p) - 1;
+    if (b->raw)
+        ::operator delete(b->raw);
+    else
+        engine::BlockPool::Delete(b, b->bytes);
+}
+
+// Set while the program starts, before anything of Bullet's is made.
+[[maybe_unused]] const bool g_bulletInPool = [] {
+    btAlignedAllocSetCustomAligned(&BulletAlloc, &BulletFree);
+    return true;
+}();
 
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
@@ -105,7 +149,7 @@ const std::vector<World::Watched>& World::Standalone() {
         standalone_.clear();
         riding_.clear();
         for (auto* c : colliders_)
-            if (c->object_) {
+            if (c && c->object_) {
                 standalone_.push_back({c, &c->transform()});
                 if (c->owner_) riding_.push_back(standalone_.back());
             }
@@ -143,16 +187,20 @@ void World::FreshenBoxes() {
     staleBoxes_.clear();
 }
 
+void World::SceneUnloading() {
+    held_ = true;
+    if (slotsStale_)
+        for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+    slotsStale_ = false;
+}
+
 void World::SceneUnloaded() {
     held_ = false;
-    if (!leaving_.empty()) {
+    if (leaving_ > 0) {
         standaloneDirty_ = true;
-        std::sort(leaving_.begin(), leaving_.end());
-        std::erase_if(colliders_,
-                      [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
-        std::erase_if(unresolved_,
-                      [&](Collider* c) { return std::binary_search(leaving_.begin(), leaving_.end(), c); });
-        leaving_.clear();
+        std::erase(colliders_, nullptr);
+        leaving_ = 0;
+        slotsStale_ = !colliders_.empty();
     }
     ReleaseParked();
     SyncStructure();
@@ -171,9 +219,12 @@ void World::ReleaseParked() {
         const bool whole = bodies_.empty() && colliders_.empty() && listeners_.empty() &&
                            bt_->world.getNumConstraints() == 0 &&
                            bt_->world.getNumCollisionObjects() == static_cast<int>(parked_.size());
-        if (whole)
+        if (whole) {
+            // Every object in the world is parked: they let go of their broadphase entries in the
+            // order they left, as they lie in memory, before the world drops its parts.
+            for (auto& o : parked_) o->setBroadphaseHandle(nullptr);
             DropWholeWorld();
-        else
+        } else
             for (auto& o : parked_) bt_->world.removeCollisionObject(o.get());  // in the order they left
     }
     parked_.clear();
@@ -183,9 +234,7 @@ void World::ReleaseParked() {
 // Bullet's world takes its objects out one by one when it goes, each out of the broadphase's tree
 // and the pair cache; with nothing left to keep, its parts are freed whole instead.
 void World::DropWholeWorld() {
-    auto& objects = bt_->world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) objects[i]->setBroadphaseHandle(nullptr);
-    objects.clear();
+    bt_->world.getCollisionObjectArray().clear();
     btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) cache->cleanOverlappingPair(pairs[i], &bt_->dispatcher);
@@ -221,7 +270,7 @@ void World::Unregister(Rigidbody* rb) {
     engine::EraseFromBack(bodies_, rb);
     rb->Release();
     for (auto* c : colliders_)
-        if (c->owner_ == rb) {
+        if (c && c->owner_ == rb) {
             c->owner_ = nullptr, c->childIndex_ = -2;  // re-resolve below
             unresolved_.push_back(c);
             standaloneDirty_ = true;
@@ -234,7 +283,7 @@ void World::Unregister(Rigidbody* rb) {
 void World::Register(Collider* c) {
     Create();
     if (!c->registered_) {
-        if (held_) std::erase(leaving_, c);  // a new collider where one that left used to be
+        c->slot_ = colliders_.size();
         colliders_.push_back(c);
         standaloneDirty_ = true;
     }
@@ -250,10 +299,13 @@ void World::Unregister(Collider* c) {
     if (!c->registered_) return;
     c->registered_ = false;
     // A whole scene's colliders leave together: they are dropped from the list in one pass.
-    if (held_)
-        leaving_.push_back(c);
-    else
+    if (held_ && c->slot_ < colliders_.size() && colliders_[c->slot_] == c) {
+        colliders_[c->slot_] = nullptr;
+        ++leaving_;
+    } else {
+        if (colliders_.empty() || colliders_.back() != c) slotsStale_ = true;
         engine::EraseFromBack(colliders_, c);
+    }
     standaloneDirty_ = true;
     DetachStandalone(c);
     if (c->owner_) {
@@ -348,17 +400,19 @@ void World::SyncStructure() {
     if (!dirty_ || !bt_ || held_) return;
     dirty_ = false;
     // Colliders that were added, or whose body came or went, find their body.
-    std::vector<Collider*> resolve;
+    std::vector<Collider*> resolve = std::move(resolving_);
+    resolve.clear();
     resolve.swap(unresolved_);
     for (auto* c : resolve)
         if (c && c->registered_) ResolveCollider(c);
+    resolving_ = std::move(resolve);
     // Bodies whose colliders changed are rebuilt from them, in the order they were registered.
     bool rebuild = false;
     for (auto* rb : bodies_)
         if (rb->shapeDirty_) rb->colliders_.clear(), rebuild = true;
     if (!rebuild) return;
     for (auto* c : colliders_)
-        if (c->owner_ && c->owner_->shapeDirty_ && !c->trigger_) {
+        if (c && c->owner_ && c->owner_->shapeDirty_ && !c->trigger_) {
             c->childIndex_ = static_cast<int>(c->owner_->colliders_.size());
             c->owner_->colliders_.push_back(c);
         }

@@ -56,7 +56,7 @@ class World : public engine::System {
     void FixedStep(float dt) override;
     int Order() const override { return -100; }
     // While a scene's objects go, bodies are rebuilt once at the end, not after every removal.
-    void SceneUnloading() override { held_ = true; }
+    void SceneUnloading() override;
     void SceneUnloaded() override;
     void SceneLoaded() override { SettleScenery(); }
 
@@ -132,8 +132,13 @@ class World : public engine::System {
     std::unique_ptr<Bt> bt_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
-    std::vector<Collider*> leaving_;     // unregistered while held; compared, never read
+    // A collider that leaves while held empties its slot in colliders_ (Collider::slot_) and the
+    // list is closed up once, when the scene is gone. The slots are numbered afresh when a hold
+    // begins if anything left the list otherwise since.
+    size_t leaving_ = 0;
+    bool slotsStale_ = false;
     std::vector<Collider*> unresolved_;  // waiting to find their body at the next SyncStructure
+    std::vector<Collider*> resolving_;   // unresolved_'s other buffer, kept for its storage
     std::vector<StepListener*> listeners_;
     std::vector<Watched> standalone_;
     std::vector<Watched> riding_;  // those of standalone_ that ride on a body (triggers)
@@ -146,6 +151,7 @@ class World : public engine::System {
         btVector3 at;  // where it stands, kept at hand for ordering the batch
     };
     std::vector<Scenery> scenery_;
+    std::vector<Scenery> settling_;  // scenery_'s other buffer, kept for its storage
     bool standaloneDirty_ = true;
     bool dirty_ = false;
     bool held_ = false;                                       // a scene is unloading: structure changes wait

@@ -19,6 +19,25 @@ uint32_t SpreadBits(uint32_t v) {
     return v;
 }
 
+// Orders (place on the curve, index) pairs made in index order the way sorting the pairs would:
+// by place, and by index among equal places. A big batch goes by its places' digits, ten bits at a
+// time (the places have thirty), in linear time.
+void SortAlongCurve(std::vector<std::pair<uint32_t, uint32_t>>& curve) {
+    constexpr size_t kSmall = 2048;
+    if (curve.size() < kSmall) {
+        std::sort(curve.begin(), curve.end());
+        return;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> out(curve.size());
+    for (int shift = 0; shift < 30; shift += 10) {
+        std::vector<size_t> start(1025, 0);
+        for (auto& e : curve) ++start[((e.first >> shift) & 1023) + 1];
+        for (size_t d = 0; d < 1024; ++d) start[d + 1] += start[d];
+        for (auto& e : curve) out[start[(e.first >> shift) & 1023]++] = e;
+        curve.swap(out);
+    }
+}
+
 uint32_t ReverseBits(uint32_t v, int bits) {
     uint32_t r = 0;
     for (int i = 0; i < bits; ++i, v >>= 1) r = (r << 1) | (v & 1);
@@ -36,7 +55,8 @@ uint32_t ReverseBits(uint32_t v, int bits) {
 // them as before.
 void World::SettleScenery() {
     if (scenery_.empty() || !bt_) return;
-    std::vector<Scenery> batch;
+    std::vector<Scenery> batch = std::move(settling_);
+    batch.clear();
     batch.swap(scenery_);
     const size_t n = batch.size();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -52,7 +72,7 @@ void World::SettleScenery() {
         }
         curve[i] = {code, static_cast<uint32_t>(i)};
     }
-    std::sort(curve.begin(), curve.end());
+    SortAlongCurve(curve);
     int bits = 0;
     while ((size_t{1} << bits) < n) ++bits;
 
@@ -71,7 +91,8 @@ void World::SettleScenery() {
     const int firstId = bp.m_gid;
     objects.resize(firstIndex + static_cast<int>(n));
     bp.m_gid += static_cast<int>(n);
-    std::vector<btDbvtNode*> level(n);  // the leaves, in curve order
+    std::vector<btDbvtNode*> level(n);     // the leaves, in curve order
+    std::vector<btDbvtProxy*> proxies(n);  // in curve order
     for (size_t i = 0; i < n; ++i) {
         const uint32_t at = onCurve[i];
         const int index = firstIndex + static_cast<int>(turn[at]);
@@ -86,13 +107,19 @@ void World::SettleScenery() {
         proxy->links[1] = restingList;
         if (restingList) restingList->links[0] = proxy;
         restingList = proxy;
+        o->setBroadphaseHandle(proxy);
+        proxies[at] = proxy;
+    }
+    // The leaves are made in curve order, so that the tree's walks (joining them below, and
+    // freeing them with the world) go through memory in the order it was handed out.
+    for (size_t at = 0; at < n; ++at) {
+        btDbvtProxy* proxy = proxies[at];
         btDbvtNode* leaf = newNode();
-        leaf->volume = btDbvtVolume::FromMM(mn, mx);
+        leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
         leaf->parent = nullptr;
         leaf->data = proxy;
         leaf->childs[1] = nullptr;
         proxy->leaf = leaf;
-        o->setBroadphaseHandle(proxy);
         level[at] = leaf;
     }
     auto join = [&](btDbvtNode* a, btDbvtNode* b) {
@@ -115,6 +142,7 @@ void World::SettleScenery() {
     // The new boxes are paired with what they touch by the next step's pass over the two trees.
     bp.m_deferedcollide = true;
     bt_->world.ObjectsAdded();
+    settling_ = std::move(batch);
 }
 
 }  // namespace physics

@@ -407,3 +407,80 @@ TEST_F(EngineTest, AStepLearntMissingFromOneTypeStaysWithItsSubtypes) {
     EXPECT_EQ(CountOf("stepping.Update"), 2);
     EXPECT_EQ(CountOf("stepping.Late"), 2);
 }
+
+// A scene change takes every root of the old scene in the order they were made: each subtree is
+// disabled, then destroyed. A root that a callback on the way destroys at once goes then, once;
+// what was marked to survive keeps its steps, and the new scene's objects get theirs.
+TEST_F(EngineTest, SceneUnloadTakesEachRootInTurnAndKeepsWhatSurvives) {
+    struct Case {
+        const char* name;
+        bool keeper;
+        bool destroyLaterRootAtOnce;
+        std::vector<std::string> unload;
+    };
+    const std::vector<Case> cases{
+        {"every object goes",
+         false,
+         false,
+         {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "a1.OnDestroy", "b.OnDisable", "b.OnDestroy",
+          "c.OnDisable", "c.OnDestroy"}},
+        {"a kept object stays",
+         true,
+         false,
+         {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "a1.OnDestroy", "b.OnDisable", "b.OnDestroy",
+          "c.OnDisable", "c.OnDestroy"}},
+        {"a destroy step destroys a later root at once",
+         true,
+         true,
+         {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "c.OnDisable", "c.OnDestroy", "a1.OnDestroy",
+          "b.OnDisable", "b.OnDestroy"}},
+    };
+    struct Dropper : Probe {
+        GameObject* victim = nullptr;
+        void OnDestroy() override {
+            Probe::OnDestroy();
+            if (victim) Runtime::DestroyImmediate(victim);
+        }
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Runtime::Reset();
+        SceneManager::ClearRegistry();
+        g_log.clear();
+        std::vector<Ref<Probe>> old;
+        SceneManager::Register(0, "Old", [&] {
+            auto* a = CreateGameObject("a")->AddComponent<Dropper>();
+            a->tag = "a";
+            Probe* a1 = MakeProbe("a1");
+            a1->transform().SetParent(&a->transform());
+            Probe* b = MakeProbe("b");
+            Probe* c = MakeProbe("c");
+            if (k.destroyLaterRootAtOnce) a->victim = c->gameObject();
+            old = {a, a1, b, c};
+        });
+        SceneManager::Register(1, "New", [] { MakeProbe("n"); });
+        SceneManager::LoadScene(0);
+        Runtime::Frame(1.0 / 60);
+        Ref<Probe> keeper;
+        if (k.keeper) {
+            keeper = MakeProbe("keeper");
+            DontDestroyOnLoad(keeper->gameObject());
+        }
+        Runtime::Frame(1.0 / 60);
+        g_log.clear();
+        SceneManager::LoadScene(1);
+        Runtime::Frame(1.0 / 60);
+        std::vector<std::string> unload;
+        for (auto& l : g_log)
+            if (l.ends_with("OnDisable") || l.ends_with("OnDestroy")) unload.push_back(l);
+        EXPECT_EQ(unload, k.unload);
+        for (auto& r : old) EXPECT_FALSE(r);
+        EXPECT_EQ(CountOf("n.Update"), 1);
+        EXPECT_EQ(CountOf("keeper.Update"), k.keeper ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(keeper), k.keeper);
+        Runtime::Frame(1.0 / 60);
+        EXPECT_EQ(CountOf("n.Update"), 2);
+        EXPECT_EQ(CountOf("keeper.Update"), k.keeper ? 2 : 0);
+        EXPECT_EQ(Runtime::ObjectCount(), k.keeper ? 2u : 1u);
+    }
+}
