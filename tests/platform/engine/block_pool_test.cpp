@@ -24,7 +24,8 @@ TEST(BlockPoolTest, BlocksOfEverySizeKeepTheirContentsAndAlignment) {
     BlockPool pool;
     std::vector<Taken> taken;
     // Enough of each size to need several slabs, sizes across the steps and past the largest.
-    const size_t sizes[] = {1, 15, 16, 17, 48, 100, 256, 1000, BlockPool::kLargest, BlockPool::kLargest + 1, 0};
+    const size_t sizes[] = {1, 15, 16, 17, 48, 100, 256, 1000, BlockPool::kLargest, BlockPool::kLargest + 1,
+                            0};
     for (int round = 0; round < 300; ++round)
         for (size_t bytes : sizes) {
             auto* p = static_cast<unsigned char*>(pool.Allocate(bytes));
@@ -44,7 +45,8 @@ TEST(BlockPoolTest, BlocksOfEverySizeKeepTheirContentsAndAlignment) {
     }
     for (size_t i = 0; i < kept.size(); ++i) {
         const unsigned char want = static_cast<unsigned char>((2 * i + 1) & 0xff);
-        EXPECT_TRUE(std::all_of(kept[i].p, kept[i].p + kept[i].bytes, [&](unsigned char c) { return c == want; }))
+        EXPECT_TRUE(
+            std::all_of(kept[i].p, kept[i].p + kept[i].bytes, [&](unsigned char c) { return c == want; }))
             << "block " << i << " of " << kept[i].bytes << " bytes";
     }
     for (const Taken& t : kept) pool.Free(t.p, t.bytes);
