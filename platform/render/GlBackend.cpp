@@ -19,48 +19,6 @@ using namespace gl_shaders;
 
 namespace {
 
-GLuint Compile(GLenum type, const char* src, std::string& err) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        err = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& err) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, err);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, err);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        err = log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 // Fog as the shaders number it: 0 none, 1 linear, 2 exponential, 3 exponential squared.
 int FogCode() {
     if (!RenderSettings::fog) return 0;
@@ -161,18 +119,6 @@ GlBackend::~GlBackend() {
     FreeKept();
     FreeScene();
     if (stretch_) glDeleteProgram(stretch_);
-}
-
-GLuint GlBackend::StretchProgram() {
-    if (!stretch_ && !stretchFailed_) {
-        std::string err;
-        stretch_ = Link(kStretchVs, kStretchFs, err);
-        if (!stretch_) {
-            stretchFailed_ = true;
-            engine::Log::Error("Renderer: shader build failed: " + err);
-        }
-    }
-    return stretch_;
 }
 
 void GlBackend::BeginFrame(int w, int h, int sceneW, int sceneH) {
@@ -470,54 +416,6 @@ bool GlBackend::AddsNothing(const Material& mat) {
     const Color e = mat.emissionColor();
     const float es = mat.emissionStrength();
     return mat.unlit && c.r == 0 && c.g == 0 && c.b == 0 && e.r * es == 0 && e.g * es == 0 && e.b * es == 0;
-}
-
-GlBackend::MeshProgram* GlBackend::MeshProgramFor(int lights, int spots, int fog, bool unlit) {
-    if (unlit) lights = 0;
-    spots = std::clamp(spots, 0, lights);
-    MeshProgram& p = meshPrograms_[MeshKey(lights, spots, fog, unlit)];
-    if (p.id) return &p;
-    if (p.failed) return nullptr;
-    std::string err;
-    p.id = Link(kMeshVs, WithDefines(kMeshFs, lights, spots, fog, unlit).c_str(), err);
-    if (!p.id) {
-        p.failed = true;
-        engine::Log::Error("Renderer: shader build failed: " + err);
-        return nullptr;
-    }
-    auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.viewProj = L("uViewProj"), p.cameraPos = L("uCameraPos"), p.fog = L("uFog"),
-    p.fogColor = L("uFogColor");
-    p.model = L("uModel"), p.normalMat = L("uNormalMat"), p.color = L("uColor"), p.emission = L("uEmission");
-    p.ambient = L("uAmbient"), p.sunDir = L("uSunDir"), p.sunColor = L("uSunColor");
-    p.lightPos = L("uLightPos"), p.lightColor = L("uLightColor"), p.lightCone = L("uLightCone");
-    return &p;
-}
-
-GlBackend::SpriteProgram* GlBackend::SpriteProgramFor(int fog) {
-    return PlainProgramFor(spritePrograms_[fog], kSpriteFs, fog);
-}
-
-GlBackend::SpriteProgram* GlBackend::BakedProgramFor(int fog) {
-    return PlainProgramFor(bakedPrograms_[fog], kBakedFs, fog);
-}
-
-// The unlit programs (sprites and baked glows) share the sprite vertex stage and its uniforms.
-GlBackend::SpriteProgram* GlBackend::PlainProgramFor(SpriteProgram& p, const char* fragment, int fog) {
-    if (p.id) return &p;
-    if (p.failed) return nullptr;
-    std::string err;
-    p.id = Link(kSpriteVs, WithDefines(fragment, 0, 0, fog, true).c_str(), err);
-    if (!p.id) {
-        p.failed = true;
-        engine::Log::Error("Renderer: shader build failed: " + err);
-        return nullptr;
-    }
-    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-    p.cameraPos = glGetUniformLocation(p.id, "uCameraPos");
-    p.fog = glGetUniformLocation(p.id, "uFog");
-    p.fogColor = glGetUniformLocation(p.id, "uFogColor");
-    return &p;
 }
 
 void GlBackend::Use(GLuint program) {

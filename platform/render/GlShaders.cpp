@@ -1,6 +1,8 @@
 // The OpenGL backend's shaders, in GLSL 3.30.
 #include "platform/render/GlShaders.hpp"
 
+#include <epoxy/gl.h>
+
 namespace render::gl_shaders {
 
 const char* const kMeshVs = R"(#version 330 core
@@ -220,6 +222,52 @@ std::string WithDefines(const char* body, int lights, int spots, int fog, bool u
     return "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " +
            std::to_string(spots) + "\n#define FOG " + std::to_string(fog) + "\n#define UNLIT " +
            (unlit ? "1" : "0") + "\n" + kFogGlsl + body;
+}
+
+namespace {
+
+GLuint Compile(GLenum type, const char* src, std::string& err) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        err = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+unsigned Link(const char* vs, const char* fs, std::string& err) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, err);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, err);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        err = log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
 }
 
 }  // namespace render::gl_shaders

@@ -19,4 +19,7 @@ extern const char* const kStretchFs;
 // (as FogCode numbers it) and the lit switch first, then the fog function, then body.
 std::string WithDefines(const char* body, int lights, int spots, int fog, bool unlit);
 
+// Compiles and links a program; 0 with the driver's log in err when either stage or the link fails.
+unsigned Link(const char* vs, const char* fs, std::string& err);
+
 }  // namespace render::gl_shaders
