@@ -208,23 +208,22 @@ void RunDestroys() {
 
 void DestroyAllObjects(bool includePersistent) {
     auto& s = S();
-    // The roots as they stand now, by their places in `objects`: those stay put until the walk is
-    // done, and a root that a callback on the way destroys at once leaves its place empty.
-    std::vector<size_t> roots = std::move(s.unloadRoots);
-    roots.clear();
-    for (size_t i = 0; i < s.objects.size(); ++i)
-        if (auto& o = s.objects[i]; o && !o->transform().parent() && (includePersistent || !o->persistent_))
-            roots.push_back(i);
+    // One walk over the objects there are now, by their places in `objects`: those stay put until
+    // the walk is done, and an object that a callback on the way destroys at once leaves its place
+    // empty. Whether an object is a root that goes is read when the walk reaches it, so that each
+    // object is brought in once, and what the callbacks before it did counts (a child they set
+    // loose goes too, an object they keep across scenes stays).
     struct Walk {
         Walk() { ++S().unloading; }
         ~Walk() { --S().unloading; }
     };
     {
         Walk walk;
-        for (size_t i : roots)
-            if (auto* go = s.objects[i].get(); go && !go->buried_) BuryObject(go);
+        for (size_t i = 0, n = s.objects.size(); i < n; ++i)
+            if (auto* go = s.objects[i].get();
+                go && !go->buried_ && !go->transform().parent() && (includePersistent || !go->persistent_))
+                BuryObject(go);
     }
-    s.unloadRoots = std::move(roots);
     FreeBuried();
     CompactObjects();
     s.dispatch.erase(std::remove(s.dispatch.begin(), s.dispatch.end(), nullptr), s.dispatch.end());

@@ -75,8 +75,7 @@ struct State {
     size_t buried = 0;  // objects waiting for FreeBuried
     size_t freed = 0;   // freed objects whose slots in `objects` wait for CompactObjects
     int unloading = 0;  // DestroyAllObjects is walking `objects` by index: it compacts them after
-    // Kept between uses for their storage: the roots an unload walks, and a buried subtree.
-    std::vector<size_t> unloadRoots;
+    // Kept between uses for their storage: a buried subtree.
     std::vector<GameObject*> burySubtree, buryStack;
 
     // Clocks.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -409,37 +410,45 @@ TEST_F(EngineTest, AStepLearntMissingFromOneTypeStaysWithItsSubtypes) {
 }
 
 // A scene change takes every root of the old scene in the order they were made: each subtree is
-// disabled, then destroyed. A root that a callback on the way destroys at once goes then, once;
-// what was marked to survive keeps its steps, and the new scene's objects get theirs.
+// disabled, then destroyed. What a callback on the way does to an object not reached yet counts: a
+// root it destroys at once goes then, once; a child it sets loose goes as a root of its own; an
+// object it keeps across scenes stays. What was marked to survive keeps its steps, and the new
+// scene's objects get theirs.
 TEST_F(EngineTest, SceneUnloadTakesEachRootInTurnAndKeepsWhatSurvives) {
+    enum class Step { kNone, kDestroyC, kKeepC, kLooseD1 };
     struct Case {
         const char* name;
         bool keeper;
-        bool destroyLaterRootAtOnce;
+        Step step;
         std::vector<std::string> unload;
     };
+    const std::vector<std::string> allGo{"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "a1.OnDestroy",
+                                         "b.OnDisable", "b.OnDestroy",  "c.OnDisable", "c.OnDestroy",
+                                         "d.OnDisable", "d1.OnDisable", "d.OnDestroy", "d1.OnDestroy"};
     const std::vector<Case> cases{
-        {"every object goes",
-         false,
-         false,
-         {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "a1.OnDestroy", "b.OnDisable", "b.OnDestroy",
-          "c.OnDisable", "c.OnDestroy"}},
-        {"a kept object stays",
-         true,
-         false,
-         {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "a1.OnDestroy", "b.OnDisable", "b.OnDestroy",
-          "c.OnDisable", "c.OnDestroy"}},
+        {"every object goes", false, Step::kNone, allGo},
+        {"a kept object stays", true, Step::kNone, allGo},
         {"a destroy step destroys a later root at once",
          true,
-         true,
+         Step::kDestroyC,
          {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "c.OnDisable", "c.OnDestroy", "a1.OnDestroy",
-          "b.OnDisable", "b.OnDestroy"}},
+          "b.OnDisable", "b.OnDestroy", "d.OnDisable", "d1.OnDisable", "d.OnDestroy", "d1.OnDestroy"}},
+        {"a destroy step keeps a later root across scenes",
+         false,
+         Step::kKeepC,
+         {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "a1.OnDestroy", "b.OnDisable", "b.OnDestroy",
+          "d.OnDisable", "d1.OnDisable", "d.OnDestroy", "d1.OnDestroy"}},
+        {"a destroy step sets a later root's child loose",
+         false,
+         Step::kLooseD1,
+         {"a.OnDisable", "a1.OnDisable", "a.OnDestroy", "a1.OnDestroy", "b.OnDisable", "b.OnDestroy",
+          "c.OnDisable", "c.OnDestroy", "d.OnDisable", "d.OnDestroy", "d1.OnDisable", "d1.OnDestroy"}},
     };
     struct Dropper : Probe {
-        GameObject* victim = nullptr;
+        std::function<void()> step;
         void OnDestroy() override {
             Probe::OnDestroy();
-            if (victim) Runtime::DestroyImmediate(victim);
+            if (step) step();
         }
     };
     for (const Case& k : cases) {
@@ -448,6 +457,7 @@ TEST_F(EngineTest, SceneUnloadTakesEachRootInTurnAndKeepsWhatSurvives) {
         SceneManager::ClearRegistry();
         g_log.clear();
         std::vector<Ref<Probe>> old;
+        Ref<Probe> kept;
         SceneManager::Register(0, "Old", [&] {
             auto* a = CreateGameObject("a")->AddComponent<Dropper>();
             a->tag = "a";
@@ -455,8 +465,17 @@ TEST_F(EngineTest, SceneUnloadTakesEachRootInTurnAndKeepsWhatSurvives) {
             a1->transform().SetParent(&a->transform());
             Probe* b = MakeProbe("b");
             Probe* c = MakeProbe("c");
-            if (k.destroyLaterRootAtOnce) a->victim = c->gameObject();
-            old = {a, a1, b, c};
+            Probe* d = MakeProbe("d");
+            Probe* d1 = MakeProbe("d1");
+            d1->transform().SetParent(&d->transform());
+            old = {a, a1, b, d, d1};
+            if (k.step == Step::kDestroyC) a->step = [c] { Runtime::DestroyImmediate(c->gameObject()); };
+            if (k.step == Step::kKeepC) a->step = [c] { DontDestroyOnLoad(c->gameObject()); };
+            if (k.step == Step::kLooseD1) a->step = [d1] { d1->transform().SetParent(nullptr); };
+            if (k.step == Step::kKeepC)
+                kept = c;
+            else
+                old.push_back(c);
         });
         SceneManager::Register(1, "New", [] { MakeProbe("n"); });
         SceneManager::LoadScene(0);
@@ -475,12 +494,14 @@ TEST_F(EngineTest, SceneUnloadTakesEachRootInTurnAndKeepsWhatSurvives) {
             if (l.ends_with("OnDisable") || l.ends_with("OnDestroy")) unload.push_back(l);
         EXPECT_EQ(unload, k.unload);
         for (auto& r : old) EXPECT_FALSE(r);
+        EXPECT_EQ(static_cast<bool>(kept), k.step == Step::kKeepC);
         EXPECT_EQ(CountOf("n.Update"), 1);
         EXPECT_EQ(CountOf("keeper.Update"), k.keeper ? 1 : 0);
+        EXPECT_EQ(CountOf("c.Update"), k.step == Step::kKeepC ? 1 : 0);
         EXPECT_EQ(static_cast<bool>(keeper), k.keeper);
         Runtime::Frame(1.0 / 60);
         EXPECT_EQ(CountOf("n.Update"), 2);
         EXPECT_EQ(CountOf("keeper.Update"), k.keeper ? 2 : 0);
-        EXPECT_EQ(Runtime::ObjectCount(), k.keeper ? 2u : 1u);
+        EXPECT_EQ(Runtime::ObjectCount(), 1u + (k.keeper ? 1u : 0u) + (k.step == Step::kKeepC ? 1u : 0u));
     }
 }
