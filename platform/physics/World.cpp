@@ -219,12 +219,9 @@ void World::ReleaseParked() {
         const bool whole = bodies_.empty() && colliders_.empty() && listeners_.empty() &&
                            bt_->world.getNumConstraints() == 0 &&
                            bt_->world.getNumCollisionObjects() == static_cast<int>(parked_.size());
-        if (whole) {
-            // Every object in the world is parked: they let go of their broadphase entries in the
-            // order they left, as they lie in memory, before the world drops its parts.
-            for (auto& o : parked_) o->setBroadphaseHandle(nullptr);
+        if (whole)
             DropWholeWorld();
-        } else
+        else
             for (auto& o : parked_) bt_->world.removeCollisionObject(o.get());  // in the order they left
     }
     parked_.clear();
@@ -238,7 +235,9 @@ void World::DropWholeWorld() {
     btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) cache->cleanOverlappingPair(pairs[i], &bt_->dispatcher);
-    // The broadphase frees its trees and pair cache but not the proxies, which its stage lists hold.
+    // The broadphase frees its trees and pair cache but not the proxies, which its stage lists
+    // hold. Every object in the world is parked and goes right after, without a look at its
+    // handle: its proxy goes here, and the objects are not walked once more to forget theirs.
     for (auto*& list : bt_->broadphase.m_stageRoots)
         while (list) {
             btDbvtProxy* next = list->links[1];
@@ -246,6 +245,7 @@ void World::DropWholeWorld() {
             btAlignedFree(list);
             list = next;
         }
+    parked_.clear();
     pairs_.clear();
     scenery_.clear();
     bt_.reset();
