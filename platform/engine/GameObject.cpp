@@ -14,7 +14,10 @@ static void CollectActiveSubtree(GameObject* go, std::vector<GameObject*>& out) 
 
 GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 
-GameObject::~GameObject() = default;
+// The components go first, while the transform they sit on is still whole.
+GameObject::~GameObject() {
+    components_.clear();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())

@@ -86,12 +86,23 @@ class GameObject : public Object {
   public:
     using Components = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
-    explicit GameObject(std::string name);
-    ~GameObject() override;
+    // Runtime bookkeeping, kept by the runtime alone. What the walks over a whole scene read of
+    // each object lies in three cache lines: these fields fill the first, the names the second,
+    // and the transform opens the third with its links (owner, parent, children).
+    Components components_;
+    bool activeSelf_ = true;
+    bool persistent_ = false;
+    bool destroyPending_ = false;
+    bool buried_ = false;  // destroyed, its memory about to be freed
+    int layer = 0;
+    uint64_t seq_ = 0;
 
     std::string name;
-    int layer = 0;
     std::string tag = "Untagged";
+    Transform transform_;
+
+    explicit GameObject(std::string name);
+    ~GameObject() override;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -167,14 +178,6 @@ class GameObject : public Object {
         for (auto* t : GetComponents<T>()) out.push_back(t);
         for (auto* ch : transform_.children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
-
-    Transform transform_;
-    Components components_;
-    bool activeSelf_ = true;
-    bool persistent_ = false;
-    bool destroyPending_ = false;
-    bool buried_ = false;  // destroyed, its memory about to be freed
-    uint64_t seq_ = 0;
 };
 
 // A GetComponent kept until the object's subtree changes its make-up (Transform::structureVersion),
