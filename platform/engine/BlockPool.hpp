@@ -5,7 +5,9 @@
 // everything else and go back one by one, each merged with its neighbours. Here each size has
 // slabs of its own: a scene's objects of one kind lie side by side in the order they were made, a
 // block that goes is put on its size's free list in constant time, and the slabs stay for the
-// next scene, already paged in.
+// next scene, already paged in. The slabs are cut in turn from regions of 2 MiB on 2 MiB
+// boundaries that the system is asked to back with huge pages where it can: a big scene's blocks
+// then need a few address translations rather than one per 4 KiB page.
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -54,8 +56,13 @@ class BlockPool {
         std::vector<Slab> slabs;
     };
     void NextSlab(SizeClass& s, size_t block);
+    // `bytes` of a region, which stays until the pool goes.
+    char* Carve(size_t bytes);
 
     SizeClass sizes_[kLargest / kGranule];
+    std::vector<void*> regions_;
+    char* regionNext_ = nullptr;
+    size_t regionLeft_ = 0;
 };
 
 // A standard allocator over the runtime's pool, for the lists and control blocks objects own.

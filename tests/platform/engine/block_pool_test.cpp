@@ -23,10 +23,11 @@ struct Taken {
 TEST(BlockPoolTest, BlocksOfEverySizeKeepTheirContentsAndAlignment) {
     BlockPool pool;
     std::vector<Taken> taken;
-    // Enough of each size to need several slabs, sizes across the steps and past the largest.
+    // Enough of each size to need several slabs and the slabs several regions, sizes across the
+    // steps and past the largest.
     const size_t sizes[] = {1, 15, 16, 17, 48, 100, 256, 1000, BlockPool::kLargest, BlockPool::kLargest + 1,
                             0};
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < 1500; ++round)
         for (size_t bytes : sizes) {
             auto* p = static_cast<unsigned char*>(pool.Allocate(bytes));
             ASSERT_NE(p, nullptr);
