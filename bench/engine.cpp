@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--scene-roots") == 0) {
             const int roots = std::max(1, std::atoi(argv[i + 1]));
             auto [load, unload] = LoadAndUnload(roots);
-            std::printf("scene of %d roots: load %.2f ms, unload %.2f ms (%.2f / %.2f us a root)\n", roots,
+            std::printf("scene of %d roots: load %.2f ms, unload %.2f ms (%.3f / %.3f us a root)\n", roots,
                         load, unload, load * 1000 / roots, unload * 1000 / roots);
             return 0;
         }
