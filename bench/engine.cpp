@@ -140,9 +140,10 @@ int main(int argc, char** argv) {
     // What a root costs as the scene grows: with every pass over the objects linear, what is left
     // is the broadphase tree's depth and the caches the scene no longer fits in.
     std::printf(
-        "scene load and unload per root, 1k / 8k / 64k roots: load %.2f / %.2f / %.2f us, unload "
-        "%.2f / %.2f / %.2f us\n",
-        load1, load8 / 8, load64 / 64, unload1, unload8 / 8, unload64 / 64);
+        "scene load and unload per root, 1k / 8k / 64k roots: load %.3f / %.3f / %.3f us, unload "
+        "%.3f / %.3f / %.3f us; 64k against 1k: load %.2fx, unload %.2fx (goal within 1.3x)\n",
+        load1, load8 / 8, load64 / 64, unload1, unload8 / 8, unload64 / 64, load64 / 64 / load1,
+        unload64 / 64 / unload1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
