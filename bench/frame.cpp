@@ -6,8 +6,9 @@
 // The process's CPU time per frame (every thread, the software renderer's included) and its peak
 // memory come last: on a shared machine they move less than the wall clock does. The bench's own
 // peak memory is only its own process; the game binary's (apps/traffic-racer beside bench/, the
-// same scene and size, 20 s with the throttle held) is measured by running it on the same display,
-// started by a small launcher so that its figure is its own peak and none of the bench's.
+// same scene and size, 20 s with the throttle held, the tutorial done) is measured by running it on
+// the same display, started by a small launcher so that its figure is its own peak and none of the
+// bench's.
 //
 // The frames are of a fixed 1/60 s and the seed is fixed, so the last frame can be kept as PNG and
 // compared between builds.
@@ -88,6 +89,13 @@ void RunLauncher(int request, int reply, const std::string& game, const std::str
     double peak = 0;
     char dir[] = "/tmp/bench_frame_XXXXXX";
     if (access(game.c_str(), X_OK) == 0 && mkdtemp(dir)) {
+        // The race the frames were timed in, not the first run's tutorial (whose crash leads to the
+        // menu): the data folder starts with the tutorial done.
+        std::string error;
+        if (prefs::PlayerPrefs::Open(dir, &error)) {
+            prefs::PlayerPrefs::SetInt("is.tutorial.level", 1);
+            prefs::PlayerPrefs::Close();
+        }
         const std::string script = std::string(dir) + "/drive.txt";
         if (FILE* f = std::fopen(script.c_str(), "w")) {
             std::fputs("0 key down Up\n", f);
